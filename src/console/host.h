@@ -1,0 +1,80 @@
+#pragma once
+// The narrow interface between the console model and whatever shows it: a
+// terminal, a pipe or a test. The host supplies keys, is told when the screen
+// changes in ways it must show, and does the file services of the operating
+// system. Only the console and main see this header.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "console/screen.h"
+
+namespace acbus {
+
+// A key as the PC keyboard delivers it: an ordinary key has a non-zero
+// character code; an extended key has code 0 and its extended code.
+struct KeyPress {
+    std::uint8_t code = 0;
+    std::uint8_t extended = 0;
+    friend bool operator==(const KeyPress&, const KeyPress&) = default;
+};
+
+// What arrives for a host key that no PC key could have sent: an extended key
+// with no meaning anywhere in the program.
+inline constexpr KeyPress UNASSIGNED_KEY{0, 0xFF};
+
+enum class KeyWait { poll, block };
+
+struct KeyEvent {
+    enum class Kind { none, key, break_request };
+    Kind kind = Kind::none;
+    KeyPress key{};
+};
+
+// How a file service of the host ended.
+enum class FileStatus { ok, refused, no_room, write_protected, not_ready, media_error };
+
+inline constexpr int FILE_RECORD_SIZE = 128;
+
+struct HostFiles {
+    // Removes the file of that name if there is one; failures are ignored.
+    std::function<void(const std::string& name)> remove;
+    // Creates the file empty, never through a link or a file that appeared in
+    // between. On success `handle` is set.
+    std::function<FileStatus(const std::string& name, int& handle)> create;
+    // Writes one FILE_RECORD_SIZE-byte record at `record` (counted from 0).
+    std::function<FileStatus(int handle, std::uint32_t record, const std::uint8_t* bytes)>
+        write_record;
+    std::function<void(int handle)> close;
+};
+
+struct HostDisplay {
+    int width = MAX_SCREEN_WIDTH;  // 80, or 40 when the display is in a 40-column mode
+    // Line 1 is about to scroll off the top of the screen.
+    std::function<void(const ScreenState&)> scrolling_off;
+    // The screen is about to be cleared.
+    std::function<void(const ScreenState&)> clearing;
+    // The program is about to wait for or poll a key: show the screen as it is.
+    std::function<void(const ScreenState&)> showing;
+    // The run ends; the screen keeps what it shows.
+    std::function<void(const ScreenState&)> finishing;
+    // The line editor's alarm: a 1000 Hz and a 500 Hz tone.
+    std::function<void()> alarm;
+    // Character code 7 reached the screen.
+    std::function<void()> bell;
+};
+
+struct HostKeyboard {
+    // The next key, or a break request; with KeyWait::poll, Kind::none when
+    // nothing is waiting. A blocking wait blocks in the operating system.
+    std::function<KeyEvent(KeyWait)> next;
+};
+
+struct Host {
+    HostDisplay display;
+    HostKeyboard keyboard;
+    HostFiles files;
+};
+
+}  // namespace acbus
