@@ -34,14 +34,14 @@ struct FaultSite {
 };
 
 class RuntimeError : public std::exception {
-public:
+  public:
     explicit RuntimeError(int code, std::optional<FaultSite> site = std::nullopt)
         : code_(code), site_(site) {}
     int code() const { return code_; }
     std::optional<FaultSite> site() const { return site_; }
     const char* what() const noexcept override;
 
-private:
+  private:
     int code_;
     std::optional<FaultSite> site_;
 };

@@ -1,0 +1,109 @@
+#include "console/file_channel.h"
+
+#include <algorithm>
+
+#include "console/runtime_error.h"
+
+namespace acbus {
+namespace {
+
+[[noreturn]] void raise_hardware_error(FileStatus status) {
+    switch (status) {
+        case FileStatus::write_protected:
+            raise_error(ERROR_DISK_WRITE_PROTECT);
+        case FileStatus::not_ready:
+            raise_error(ERROR_DISK_NOT_READY);
+        default:
+            raise_error(ERROR_DISK_MEDIA_ERROR);
+    }
+}
+
+bool is_hardware_error(FileStatus status) {
+    return status == FileStatus::write_protected || status == FileStatus::not_ready ||
+           status == FileStatus::media_error;
+}
+
+void discard(Console& console, FileChannel& channel) {
+    console.files.remove_if([&](const FileChannel& open) { return &open == &channel; });
+}
+
+void flush_record(Console& console, FileChannel& channel) {
+    channel.buffer_count = 0;
+    // The whole buffer goes out, whatever it holds beyond the new bytes.
+    const FileStatus status = console.host.files.write_record(channel.handle, channel.next_record,
+                                                              channel.record_buffer.data());
+    if (status == FileStatus::ok) {
+        ++channel.next_record;
+        return;
+    }
+    if (is_hardware_error(status)) raise_hardware_error(status);
+    channel.mode = FileChannel::Mode::failed;
+    console.host.files.close(channel.handle);
+    raise_error(ERROR_DISK_FULL);
+}
+
+}  // namespace
+
+void open_output(Console& console, int file_number, std::string_view name) {
+    FileChannel& channel = console.files.emplace_front();
+    channel.file_number = file_number;
+    channel.name = std::string(name);
+    console.host.files.remove(channel.name);
+    const FileStatus status = console.host.files.create(channel.name, channel.handle);
+    if (status == FileStatus::ok) return;
+    console.files.pop_front();
+    if (is_hardware_error(status)) raise_hardware_error(status);
+    raise_error(ERROR_TOO_MANY_FILES);
+}
+
+FileChannel& file_channel(Console& console, int file_number) {
+    const auto found = std::find_if(console.files.begin(), console.files.end(), [&](auto& open) {
+        return open.file_number == file_number && open.mode == FileChannel::Mode::output;
+    });
+    if (found == console.files.end()) raise_error(ERROR_BAD_FILE_NUMBER);
+    return *found;
+}
+
+void file_write_char(Console& console, FileChannel& channel, std::uint8_t byte) {
+    if (channel.buffer_count == FILE_RECORD_SIZE) flush_record(console, channel);
+    channel.record_buffer[channel.buffer_count++] = byte;
+    if (byte == '\r') {
+        channel.column = 0;
+    } else if (byte >= ' ') {
+        ++channel.column;
+    }
+}
+
+int file_column(const FileChannel& channel) {
+    return channel.column;
+}
+int file_width(const FileChannel& channel) {
+    return channel.width;
+}
+
+void close_file(Console& console, FileChannel& channel) {
+    if (channel.mode == FileChannel::Mode::output) {
+        file_write_char(console, channel, END_OF_FILE_BYTE);
+        if (channel.buffer_count != 0) flush_record(console, channel);
+        console.host.files.close(channel.handle);
+    }
+    discard(console, channel);
+}
+
+void close_all_files(Console& console) {
+    while (!console.files.empty()) close_file(console, console.files.front());
+}
+
+void close_all_files_quietly(Console& console) noexcept {
+    while (!console.files.empty()) {
+        FileChannel& channel = console.files.front();
+        try {
+            close_file(console, channel);
+        } catch (const RuntimeError&) {
+            if (channel.mode == FileChannel::Mode::output) console.host.files.close(channel.handle);
+            discard(console, channel);
+        }
+    }
+}
+
+}  // namespace acbus

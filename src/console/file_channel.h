@@ -1,0 +1,28 @@
+#pragma once
+// Sequential output files: bytes gather in a 128-byte record buffer that is
+// written as a whole record when the next byte arrives and at close; closing
+// adds the end-of-file byte 0x1A.
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace acbus {
+
+inline constexpr std::uint8_t END_OF_FILE_BYTE = 0x1A;
+
+// Creates the file (replacing one of that name) for writing under `file_number`.
+void open_output(Console& console, int file_number, std::string_view name);
+// The open output channel of that number; "Bad file number" when there is none.
+FileChannel& file_channel(Console& console, int file_number);
+void file_write_char(Console& console, FileChannel& channel, std::uint8_t byte);
+int file_column(const FileChannel& channel);
+int file_width(const FileChannel& channel);
+void close_file(Console& console, FileChannel& channel);
+void close_all_files(Console& console);
+// As close_all_files, for the ends of the run: a channel whose close fails
+// again is given up with what reached the disk before.
+void close_all_files_quietly(Console& console) noexcept;
+
+}  // namespace acbus

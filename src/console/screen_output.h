@@ -1,0 +1,35 @@
+#pragma once
+// Writing to the screen: characters at the cursor with wrapping and scrolling
+// within lines 1 to 24, clearing, and the cursor the line editor moves.
+
+#include <cstdint>
+
+#include "console/console.h"
+
+namespace acbus {
+
+inline constexpr std::uint8_t CHAR_BELL = 7;
+inline constexpr std::uint8_t CHAR_LINE_FEED = 10;
+inline constexpr std::uint8_t CHAR_RETURN = 13;
+inline constexpr std::uint8_t CHAR_CURSOR_RIGHT = 28;
+inline constexpr std::uint8_t CHAR_CURSOR_LEFT = 29;
+
+void clear_screen(Console& console);
+void key_line_off(Console& console);
+void write_char(Console& console, std::uint8_t code);
+
+int screen_column(const Console& console);  // the cursor column counted from 0
+int screen_width(const Console& console);
+
+struct ScreenPosition {
+    int line = 1;
+    int column = 1;
+    friend bool operator==(const ScreenPosition&, const ScreenPosition&) = default;
+};
+ScreenPosition cursor_position(const Console& console);
+void set_cursor(Console& console, ScreenPosition position);
+
+void show_cursor(Console& console, bool insert_shape);
+void hide_cursor(Console& console);
+
+}  // namespace acbus

@@ -1,0 +1,39 @@
+#pragma once
+// Output statements: items placed on a channel (the screen, or an open file by
+// its number) with print zones, the line-fit rule and line ends.
+
+#include <string_view>
+#include <variant>
+
+#include "console/console.h"
+#include "numbers/single.h"
+
+namespace acbus {
+
+inline constexpr int PRINT_ZONE_WIDTH = 14;
+
+struct PrintChannel {
+    enum class Kind { screen, file };
+    Kind kind = Kind::screen;
+    int file_number = 0;
+};
+
+inline constexpr PrintChannel SCREEN_CHANNEL{};
+inline constexpr PrintChannel file_number_channel(int number) {
+    return PrintChannel{PrintChannel::Kind::file, number};
+}
+
+// What follows an item: the next print zone, nothing, or the end of the line.
+enum class Separator { zone, none, end_line };
+
+using PrintItem = std::variant<std::string_view, Single>;
+
+// A text is written as it is, a Single in free format followed by one blank.
+void print_item(Console& console, PrintChannel channel, const PrintItem& item, Separator separator);
+// One value through a format text such as "###.# nS   ".
+void print_formatted(Console& console, PrintChannel channel, std::string_view format, Single value,
+                     Separator separator);
+// CR on the screen, CR LF on a file.
+void new_line(Console& console, PrintChannel channel);
+
+}  // namespace acbus
