@@ -1,0 +1,71 @@
+#pragma once
+// An in-memory host for whole runs: scripted keys in; the screen at every key
+// wait and at the end, the scroll-back transcript and the files out.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "console/host.h"
+
+namespace acbus::testing {
+
+// Keys of the PC keyboard by name.
+inline constexpr KeyPress KEY_LEFT{0, 75}, KEY_RIGHT{0, 77}, KEY_UP{0, 72}, KEY_DOWN{0, 80},
+    KEY_HOME{0, 71}, KEY_END{0, 79}, KEY_INS{0, 82}, KEY_DEL{0, 83}, KEY_CTRL_END{0, 117},
+    KEY_CTRL_HOME{0, 119}, KEY_CTRL_PGDN{0, 118}, KEY_F1{0, 59}, KEY_ALT_ENTER{0, 28},
+    KEY_ESC{27, 0}, KEY_BACKSPACE{8, 0}, KEY_TAB{9, 0}, KEY_ENTER{13, 0}, KEY_CTRL_C{3, 0};
+
+// The keys that type `text`; "\r" is Enter.
+std::vector<KeyEvent> typed(std::string_view text);
+std::vector<KeyEvent> keys(std::initializer_list<KeyPress> presses);
+KeyEvent break_request();
+std::vector<KeyEvent> operator+(std::vector<KeyEvent> a, const std::vector<KeyEvent>& b);
+
+// Files kept in memory, with failures to order.
+struct MemoryFiles {
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    FileStatus create_status = FileStatus::ok;
+    // The write of this record (counted from 0) fails with write_status.
+    std::optional<std::uint32_t> failing_record;
+    FileStatus write_status = FileStatus::no_room;
+    int open_handles = 0;
+};
+
+struct ScriptedSession {
+    std::deque<KeyEvent> keys;  // once they are used up, every read is a break request
+    int width = MAX_SCREEN_WIDTH;
+    MemoryFiles files;
+
+    std::string transcript;              // what scrolled off or was cleared, then the last screen
+    std::vector<ScreenState> key_waits;  // the screen whenever the program waited for a key
+    std::optional<ScreenState> final_screen;
+    int alarms = 0;
+    int bells = 0;
+};
+
+// The host over `session`, which must outlive it.
+Host scripted_host(ScriptedSession& session);
+
+// Line `line` of the screen, trailing blanks removed.
+std::string screen_line(const ScreenState& screen, int line);
+// Lines `first` to `last`.
+std::vector<std::string> screen_lines(const ScreenState& screen, int first, int last);
+
+struct RunResult {
+    int status = -1;
+    ScriptedSession session;
+};
+
+// The whole program on a scripted console.
+RunResult run_program(std::vector<KeyEvent> keys, MemoryFiles files = {}, int width = 80);
+
+// The text bytes of a file, as a string.
+std::string file_text(const std::vector<std::uint8_t>& bytes);
+
+}  // namespace acbus::testing
