@@ -1,0 +1,30 @@
+#pragma once
+// Decimal conversion of a typed entry: the text of one number, decimal or
+// based (&H, &O, &), to a Single.
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "numbers/single.h"
+
+namespace acbus {
+
+struct ParsedNumber {
+    Single value;
+    // Just after the number: the position of the first character that did not
+    // fit (the blanks before it are passed over), or the text's size.
+    std::size_t end;
+};
+
+// Reads one number from the start of `text`. A number beyond the range of a
+// Single, a decimal exponent above 38 or a based number over 16 bits raises
+// "Overflow" (6); too small a number gives zero.
+ParsedNumber parse_number(std::string_view text);
+
+// A whole typed entry: one number followed by nothing but blanks gives its
+// value; anything else is refused (nullopt, to be asked for again). Overflow
+// is raised as by parse_number.
+std::optional<Single> accept_entry(std::string_view text);
+
+}  // namespace acbus
