@@ -1,0 +1,24 @@
+#pragma once
+// The file services of the console on a POSIX file system, with the host's
+// failures mapped onto those of a PC disk.
+
+#include "console/host.h"
+
+namespace acbus {
+
+// remove = unlink; create = a new file that no link or planted file can
+// redirect (O_CREAT | O_EXCL | O_NOFOLLOW, mode 0666 less the umask);
+// write_record = pwrite at record × 128; close = close.
+HostFiles posix_file_services();
+
+// How an errno of a file service is reported: a read-only file system is a
+// write-protected disk, a missing device a drive that is not ready, EIO a media
+// error; when `writing`, a full disk, a quota or a file-size limit is no room.
+// Anything else is a refusal.
+FileStatus file_status_of_errno(int error, bool writing);
+
+// Makes a closed output and a file-size limit come back as the errors EPIPE and
+// EFBIG instead of ending the process. The process host calls it at start.
+void ignore_write_signals();
+
+}  // namespace acbus
