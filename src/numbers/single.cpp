@@ -1,5 +1,6 @@
 #include "numbers/single.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 
@@ -17,7 +18,9 @@ int bit_length(UInt128 value) {
 }
 
 // The significand of a Single scaled to an integer: value = m × 2^(E−24).
-int unit_exponent(Single value) { return value.exponent - SIGNIFICAND_BITS; }
+int unit_exponent(Single value) {
+    return value.exponent - SIGNIFICAND_BITS;
+}
 
 }  // namespace
 
@@ -27,8 +30,7 @@ Single negate(Single value) {
     return value;
 }
 
-Single round_to_single(bool negative, UInt128 magnitude, int binary_exponent,
-                       bool sticky) {
+Single round_to_single(bool negative, UInt128 magnitude, int binary_exponent, bool sticky) {
     if (magnitude == 0) return SINGLE_ZERO;
     const int bits = bit_length(magnitude);
     int exponent = bits + binary_exponent;
@@ -55,8 +57,8 @@ Single round_to_single(bool negative, UInt128 magnitude, int binary_exponent,
 
 Single single_from_integer(std::int64_t value) {
     const bool negative = value < 0;
-    const auto magnitude = negative ? static_cast<UInt128>(-(value + 1)) + 1
-                                    : static_cast<UInt128>(value);
+    const auto magnitude =
+        negative ? static_cast<UInt128>(-(value + 1)) + 1 : static_cast<UInt128>(value);
     return round_to_single(negative, magnitude, 0);
 }
 
@@ -74,17 +76,17 @@ Single add(Single a, Single b) {
     };
     const std::int64_t sum = aligned(a) + aligned(b);
     if (sum == 0) return SINGLE_ZERO;
-    return round_to_single(sum < 0, static_cast<UInt128>(std::llabs(sum)),
-                           low - SIGNIFICAND_BITS);
+    return round_to_single(sum < 0, static_cast<UInt128>(std::llabs(sum)), low - SIGNIFICAND_BITS);
 }
 
-Single subtract(Single a, Single b) { return add(a, negate(b)); }
+Single subtract(Single a, Single b) {
+    return add(a, negate(b));
+}
 
 Single multiply(Single a, Single b) {
     if (is_zero(a) || is_zero(b)) return SINGLE_ZERO;
     const auto product = static_cast<UInt128>(a.significand) * b.significand;
-    return round_to_single(a.negative != b.negative, product,
-                           unit_exponent(a) + unit_exponent(b));
+    return round_to_single(a.negative != b.negative, product, unit_exponent(a) + unit_exponent(b));
 }
 
 Single divide(Single a, Single b) {
@@ -96,8 +98,8 @@ Single divide(Single a, Single b) {
     const std::uint64_t dividend = static_cast<std::uint64_t>(a.significand) << EXTRA_BITS;
     const std::uint64_t quotient = dividend / b.significand;
     const bool sticky = dividend % b.significand != 0;
-    return round_to_single(a.negative != b.negative, quotient,
-                           a.exponent - b.exponent - EXTRA_BITS, sticky);
+    return round_to_single(a.negative != b.negative, quotient, a.exponent - b.exponent - EXTRA_BITS,
+                           sticky);
 }
 
 Single scale_by_power_of_two(Single a, int n) {
