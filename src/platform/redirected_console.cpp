@@ -47,7 +47,9 @@ Host make_redirected_host(int input_fd, int output_fd) {
     host.display.finishing = transcript_step<append_finished_screen>(console);
     host.display.alarm = [] {};
     host.display.bell = [] {};
-    host.keyboard.next = [console](KeyWait) { return next_key(console->decoder, WAIT_FOREVER); };
+    host.keyboard.next = [console](KeyWait wait) {
+        return next_key(console->decoder, wait == KeyWait::poll ? 0 : WAIT_FOREVER);
+    };
     host.files = posix_file_services();
     return host;
 }
