@@ -28,12 +28,17 @@ FileStatus write_record(int handle, std::uint32_t record, const std::uint8_t* by
     while (done < FILE_RECORD_SIZE) {
         ssize_t written =
             pwrite(handle, bytes + done, FILE_RECORD_SIZE - done, start + static_cast<off_t>(done));
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return file_status_of_errno(errno, true);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            // A write that takes nothing and reports nothing: the file can grow no more.
+            const FileStatus status =
+                written < 0 ? file_status_of_errno(errno, true) : FileStatus::no_room;
+            // A refused record is lost whole, not left half written.
+            if (done > 0) {
+                [[maybe_unused]] const int truncated = ftruncate(handle, start);
+            }
+            return status;
         }
-        // A write that takes nothing and reports nothing: the file can grow no more.
-        if (written == 0) return FileStatus::no_room;
         done += static_cast<std::size_t>(written);
     }
     return FileStatus::ok;

@@ -110,9 +110,10 @@ TEST_F(PosixFiles, RecordOneGivesA256ByteFile) {
 }
 
 TEST_F(PosixFiles, FileSizeLimitIsNoRoom) {
+    // Room for one record and part of the next: the refused record is lost whole.
     int status = exit_status_of_child([&] {
         ignore_write_signals();
-        rlimit limit{FILE_RECORD_SIZE, FILE_RECORD_SIZE};
+        rlimit limit{FILE_RECORD_SIZE + 72, FILE_RECORD_SIZE + 72};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
         int handle = -1;
         if (files.create(report, handle) != FileStatus::ok) return 11;
