@@ -1,21 +1,15 @@
 #include "numbers/single.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 
 #include "console/runtime_error.h"
+#include "numbers/binary_rounding.h"
 
 namespace acbus {
 namespace {
 
 constexpr int SIGNIFICAND_BITS = 24;
-
-int bit_length(UInt128 value) {
-    const auto high = static_cast<std::uint64_t>(value >> 64);
-    if (high != 0) return 128 - std::countl_zero(high);
-    return 64 - std::countl_zero(static_cast<std::uint64_t>(value));
-}
 
 // The significand of a Single scaled to an integer: value = m × 2^(E−24).
 int unit_exponent(Single value) {
@@ -31,28 +25,10 @@ Single negate(Single value) {
 }
 
 Single round_to_single(bool negative, UInt128 magnitude, int binary_exponent, bool sticky) {
-    if (magnitude == 0) return SINGLE_ZERO;
-    const int bits = bit_length(magnitude);
-    int exponent = bits + binary_exponent;
-    // The exact value lies below 2^exponent, so below 2^−128 here.
-    if (exponent < SINGLE_MIN_EXPONENT) return SINGLE_ZERO;
-
-    UInt128 significand;
-    if (bits > SIGNIFICAND_BITS) {
-        const int shift = bits - SIGNIFICAND_BITS;
-        significand = magnitude >> shift;
-        const UInt128 rest = magnitude - (significand << shift);
-        const UInt128 half = static_cast<UInt128>(1) << (shift - 1);
-        if (rest > half || (rest == half && (sticky || (significand & 1) != 0))) ++significand;
-        if (significand == (static_cast<UInt128>(1) << SIGNIFICAND_BITS)) {
-            significand >>= 1;
-            ++exponent;
-        }
-    } else {
-        significand = magnitude << (SIGNIFICAND_BITS - bits);
-    }
-    if (exponent > SINGLE_MAX_EXPONENT) raise_error(ERROR_OVERFLOW);
-    return Single{negative, static_cast<std::uint32_t>(significand), exponent};
+    const RoundedBinary rounded =
+        round_binary(magnitude, binary_exponent, sticky, SIGNIFICAND_BITS);
+    if (rounded.significand == 0) return SINGLE_ZERO;
+    return Single{negative, static_cast<std::uint32_t>(rounded.significand), rounded.exponent};
 }
 
 Single single_from_integer(std::int64_t value) {

@@ -1,17 +1,9 @@
 #include "numbers/wide.h"
 
-#include <bit>
-
-#include "console/runtime_error.h"
+#include "numbers/binary_rounding.h"
 
 namespace acbus {
 namespace {
-
-int bit_length(UInt128 value) {
-    const auto high = static_cast<std::uint64_t>(value >> 64);
-    if (high != 0) return 128 - std::countl_zero(high);
-    return 64 - std::countl_zero(static_cast<std::uint64_t>(value));
-}
 
 // The significand of a Wide scaled to an integer: value = m × 2^(E−56).
 int unit_exponent(Wide value) {
@@ -22,28 +14,10 @@ int unit_exponent(Wide value) {
 // its last bit when `sticky` is set, rounded to 56 bits. The extra amount only
 // matters where the bits cut off are exactly half a unit: it lifts that tie.
 Wide round_to_wide(bool negative, UInt128 magnitude, int binary_exponent, bool sticky) {
-    if (magnitude == 0) return Wide{};
-    const int bits = bit_length(magnitude);
-    int exponent = bits + binary_exponent;
-    // The exact value lies below 2^exponent, so below 2^−128 here.
-    if (exponent < SINGLE_MIN_EXPONENT) return Wide{};
-
-    UInt128 significand;
-    if (bits > WIDE_SIGNIFICAND_BITS) {
-        const int shift = bits - WIDE_SIGNIFICAND_BITS;
-        significand = magnitude >> shift;
-        const UInt128 rest = magnitude - (significand << shift);
-        const UInt128 half = static_cast<UInt128>(1) << (shift - 1);
-        if (rest > half || (rest == half && (sticky || (significand & 1) != 0))) ++significand;
-        if (significand == (static_cast<UInt128>(1) << WIDE_SIGNIFICAND_BITS)) {
-            significand >>= 1;
-            ++exponent;
-        }
-    } else {
-        significand = magnitude << (WIDE_SIGNIFICAND_BITS - bits);
-    }
-    if (exponent > SINGLE_MAX_EXPONENT) raise_error(ERROR_OVERFLOW);
-    return Wide{negative, static_cast<std::uint64_t>(significand), exponent};
+    const RoundedBinary rounded =
+        round_binary(magnitude, binary_exponent, sticky, WIDE_SIGNIFICAND_BITS);
+    if (rounded.significand == 0) return Wide{};
+    return Wide{negative, rounded.significand, rounded.exponent};
 }
 
 }  // namespace
