@@ -1,0 +1,176 @@
+#include "print/decimal_digits.h"
+
+#include <array>
+#include <cassert>
+
+namespace acbus {
+namespace {
+
+constexpr int POWER_OF_TEN_COUNT = POWER_OF_TEN_MAX - POWER_OF_TEN_MIN + 1;
+
+// Row i is 10^(i + POWER_OF_TEN_MIN), its significand rounded down to 32 bits.
+constexpr std::array<PowerOfTen, POWER_OF_TEN_COUNT> POWERS_OF_TEN{{
+    {0xA2425FF7, -131},  // 10^-30
+    {0xCAD2F7F5, -128},  // 10^-29
+    {0xFD87B5F2, -125},  // 10^-28
+    {0x9E74D1B7, -121},  // 10^-27
+    {0xC6120625, -118},  // 10^-26
+    {0xF79687AE, -115},  // 10^-25
+    {0x9ABE14CD, -111},  // 10^-24
+    {0xC16D9A00, -108},  // 10^-23
+    {0xF1C90080, -105},  // 10^-22
+    {0x971DA050, -101},  // 10^-21
+    {0xBCE50864, -98},   // 10^-20
+    {0xEC1E4A7D, -95},   // 10^-19
+    {0x9392EE8E, -91},   // 10^-18
+    {0xB877AA32, -88},   // 10^-17
+    {0xE69594BE, -85},   // 10^-16
+    {0x901D7CF7, -81},   // 10^-15
+    {0xB424DC35, -78},   // 10^-14
+    {0xE12E1342, -75},   // 10^-13
+    {0x8CBCCC09, -71},   // 10^-12
+    {0xAFEBFF0B, -68},   // 10^-11
+    {0xDBE6FECE, -65},   // 10^-10
+    {0x89705F41, -61},   // 10^-9
+    {0xABCC7711, -58},   // 10^-8
+    {0xD6BF94D5, -55},   // 10^-7
+    {0x8637BD05, -51},   // 10^-6
+    {0xA7C5AC47, -48},   // 10^-5
+    {0xD1B71758, -45},   // 10^-4
+    {0x83126E97, -41},   // 10^-3
+    {0xA3D70A3D, -38},   // 10^-2
+    {0xCCCCCCCC, -35},   // 10^-1
+    {0x80000000, -31},   // 10^0
+    {0xA0000000, -28},   // 10^1
+    {0xC8000000, -25},   // 10^2
+    {0xFA000000, -22},   // 10^3
+    {0x9C400000, -18},   // 10^4
+    {0xC3500000, -15},   // 10^5
+    {0xF4240000, -12},   // 10^6
+    {0x98968000, -8},    // 10^7
+    {0xBEBC2000, -5},    // 10^8
+    {0xEE6B2800, -2},    // 10^9
+    {0x9502F900, 2},     // 10^10
+    {0xBA43B740, 5},     // 10^11
+    {0xE8D4A510, 8},     // 10^12
+    {0x9184E72A, 12},    // 10^13
+    {0xB5E620F4, 15},    // 10^14
+    {0xE35FA931, 18},    // 10^15
+    {0x8E1BC9BF, 22},    // 10^16
+    {0xB1A2BC2E, 25},    // 10^17
+    {0xDE0B6B3A, 28},    // 10^18
+    {0x8AC72304, 32},    // 10^19
+    {0xAD78EBC5, 35},    // 10^20
+    {0xD8D726B7, 38},    // 10^21
+    {0x87867832, 42},    // 10^22
+    {0xA968163F, 45},    // 10^23
+    {0xD3C21BCE, 48},    // 10^24
+    {0x84595161, 52},    // 10^25
+    {0xA56FA5B9, 55},    // 10^26
+    {0xCECB8F27, 58},    // 10^27
+    {0x813F3978, 62},    // 10^28
+    {0xA18F07D7, 65},    // 10^29
+    {0xC9F2C9CD, 68},    // 10^30
+    {0xFC6F7C40, 71},    // 10^31
+    {0x9DC5ADA8, 75},    // 10^32
+    {0xC5371912, 78},    // 10^33
+    {0xF684DF56, 81},    // 10^34
+    {0x9A130B96, 85},    // 10^35
+    {0xC097CE7B, 88},    // 10^36
+    {0xF0BDC21A, 91},    // 10^37
+    {0x96769950, 95},    // 10^38
+    {0xBC143FA4, 98},    // 10^39
+    {0xEB194F8E, 101},   // 10^40
+    {0x92EFD1B8, 105},   // 10^41
+    {0xB7ABC627, 108},   // 10^42
+    {0xE596B7B0, 111},   // 10^43
+    {0x8F7E32CE, 115},   // 10^44
+    {0xB35DBF82, 118},   // 10^45
+    {0xE0352F62, 121},   // 10^46
+}};
+
+constexpr int SIGNIFICAND_BITS = 24;
+
+// The smallest p with 2^k × 10^p ≥ 2^24. Since 10^p lies in [2^(j+31), 2^(j+32)),
+// 10^p ≥ 2^(24−k) holds exactly when j + 31 ≥ 24 − k; no logarithm is needed.
+int decimal_scale(int k) {
+    int p = POWER_OF_TEN_MIN;
+    while (power_of_ten(p).binary_exponent + 31 < SIGNIFICAND_BITS - k) ++p;
+    return p;
+}
+
+// F × M scaled down by 2^24, with the truncations the digits are defined by:
+// the low byte of M meets only the top byte of F, and what the first shift
+// drops only sets the lowest bit. The exact product would change some last
+// digits, and with them some printed ones.
+std::uint64_t scaled_product(std::uint32_t f, std::uint32_t m) {
+    const std::uint64_t m_high = m >> 8;
+    const std::uint64_t m_low = m & 0xFF;
+    const std::uint64_t f_high = f >> 16;
+    const std::uint64_t p = f * m_high;
+    std::uint64_t r = p >> 16;
+    if ((p & 0xFFFF) != 0) r |= 1;
+    return r + ((m_low * f_high) >> 8);
+}
+
+// r / 2^t rounded to nearest, ties to even.
+std::uint64_t shift_rounded(std::uint64_t r, int t) {
+    std::uint64_t n = r >> t;
+    const std::uint64_t rest = r & ((std::uint64_t{1} << t) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (t - 1);
+    if (rest > half || (rest == half && (n & 1) != 0)) ++n;
+    return n;
+}
+
+}  // namespace
+
+PowerOfTen power_of_ten(int p) {
+    assert(p >= POWER_OF_TEN_MIN && p <= POWER_OF_TEN_MAX);
+    return POWERS_OF_TEN[p - POWER_OF_TEN_MIN];
+}
+
+DecimalDigits decimal_digits(Single value) {
+    if (is_zero(value)) return {' ', "0", 0};
+    const char sign = value.negative ? '-' : ' ';
+    // The magnitude is F × 2^(k−23) with 2^k ≤ magnitude < 2^(k+1).
+    const std::uint32_t f = value.significand;
+    const int k = value.exponent - 1;
+    const int p = decimal_scale(k);
+    const PowerOfTen power = power_of_ten(p);
+    const int t = -(k + power.binary_exponent + 1);
+    assert(t >= 1 && t <= 8);
+    const std::uint64_t n = shift_rounded(scaled_product(f, power.significand), t);
+    return {sign, std::to_string(n), -p};
+}
+
+DecimalDigits rounded_digits(DecimalDigits d, int n) {
+    assert(n >= 0);
+    std::string& digits = d.digits;
+    if (static_cast<int>(digits.size()) > n) {
+        // Only the first digit cut off decides: 123456749 to 7 digits is 1234567.
+        const char first_cut = digits[n];
+        d.exponent += static_cast<int>(digits.size()) - n;
+        digits.resize(n);
+        if (first_cut >= '5') {
+            while (!digits.empty() && digits.back() == '9') {
+                digits.pop_back();
+                ++d.exponent;
+            }
+            if (digits.empty()) {
+                digits = "1";
+            } else {
+                ++digits.back();
+            }
+        } else if (n == 0) {
+            digits = "0";
+            --d.exponent;
+        }
+    }
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+        ++d.exponent;
+    }
+    return d;
+}
+
+}  // namespace acbus

@@ -1,0 +1,41 @@
+#pragma once
+// The decimal digits of a Single, the one source of every digit the system
+// shows: 8 or 9 significant digits made by a fixed-point product with a 32-bit
+// power of ten, then cut and rounded half up to the digits a layout needs.
+
+#include <cstdint>
+#include <string>
+
+#include "numbers/single.h"
+
+namespace acbus {
+
+struct DecimalDigits {
+    char sign;           // ' ' for a positive value or zero, '-' for a negative value
+    std::string digits;  // 1 to 9 digits, no leading "0"; "0" alone stands for zero
+    int exponent;        // the magnitude is `digits` read as an integer × 10^exponent
+    friend bool operator==(const DecimalDigits&, const DecimalDigits&) = default;
+};
+
+// 10^p truncated to a 32-bit significand: M × 2^j ≤ 10^p < (M + 1) × 2^j with
+// 2^31 ≤ M < 2^32. Exact for 0 ≤ p ≤ 13.
+struct PowerOfTen {
+    std::uint32_t significand;  // M
+    int binary_exponent;        // j
+};
+
+// The powers the digit generation reaches: −30 for the largest magnitudes,
+// 46 for the smallest.
+inline constexpr int POWER_OF_TEN_MIN = -30;
+inline constexpr int POWER_OF_TEN_MAX = 46;
+
+// p from POWER_OF_TEN_MIN to POWER_OF_TEN_MAX.
+PowerOfTen power_of_ten(int p);
+
+DecimalDigits decimal_digits(Single value);
+
+// The same number cut to at most n significant digits (n ≥ 0), rounded half up
+// in magnitude on the digit string, trailing zeros removed.
+DecimalDigits rounded_digits(DecimalDigits d, int n);
+
+}  // namespace acbus
