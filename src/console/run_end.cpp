@@ -9,10 +9,6 @@
 namespace acbus {
 namespace {
 
-void write_text(Console& console, std::string_view text) {
-    for (char c : text) write_char(console, static_cast<std::uint8_t>(c));
-}
-
 int finish(Console& console, int status) {
     close_all_files_quietly(console);
     console_finish(console);

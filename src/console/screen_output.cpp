@@ -76,6 +76,10 @@ void write_char(Console& console, std::uint8_t code) {
     }
 }
 
+void write_text(Console& console, std::string_view text) {
+    for (char c : text) write_char(console, static_cast<std::uint8_t>(c));
+}
+
 int screen_column(const Console& console) {
     return console.screen.cursor_col - 1;
 }

@@ -3,6 +3,7 @@
 // within lines 1 to 24, clearing, and the cursor the line editor moves.
 
 #include <cstdint>
+#include <string_view>
 
 #include "console/console.h"
 
@@ -17,6 +18,8 @@ inline constexpr std::uint8_t CHAR_CURSOR_LEFT = 29;
 void clear_screen(Console& console);
 void key_line_off(Console& console);
 void write_char(Console& console, std::uint8_t code);
+// Each character of `text` through write_char.
+void write_text(Console& console, std::string_view text);
 
 int screen_column(const Console& console);  // the cursor column counted from 0
 int screen_width(const Console& console);

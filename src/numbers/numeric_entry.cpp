@@ -3,15 +3,12 @@
 #include <optional>
 
 #include "console/runtime_error.h"
+#include "console/screen_output.h"
 #include "numbers/parse_number.h"
 #include "print/print_channel.h"
 
 namespace acbus {
 namespace {
-
-void write_text(Console& console, std::string_view text) {
-    for (char c : text) write_char(console, static_cast<std::uint8_t>(c));
-}
 
 void write_line(Console& console, std::string_view text) {
     write_text(console, text);

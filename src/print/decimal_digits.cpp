@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cassert>
+#include <cstdlib>
 
 namespace acbus {
 namespace {
@@ -171,6 +172,14 @@ DecimalDigits rounded_digits(DecimalDigits d, int n) {
         ++d.exponent;
     }
     return d;
+}
+
+std::string exponent_suffix(int power) {
+    const int magnitude = std::abs(power);
+    std::string text = power >= 0 ? "E+" : "E-";
+    text += static_cast<char>('0' + magnitude / 10);
+    text += static_cast<char>('0' + magnitude % 10);
+    return text;
 }
 
 }  // namespace acbus

@@ -38,4 +38,8 @@ DecimalDigits decimal_digits(Single value);
 // in magnitude on the digit string, trailing zeros removed.
 DecimalDigits rounded_digits(DecimalDigits d, int n);
 
+// The power of ten of an exponent form: "E", its sign and exactly two digits
+// ("E+07", "E-39"); every Single's power fits in two.
+std::string exponent_suffix(int power);
+
 }  // namespace acbus

@@ -1,7 +1,5 @@
 #include "print/free_format.h"
 
-#include <cstdlib>
-
 #include "print/decimal_digits.h"
 
 namespace acbus {
@@ -10,19 +8,11 @@ namespace {
 // The lowest decimal place the plain form shows, 10^−7.
 constexpr int PLAIN_LOWEST_PLACE = -7;
 
-std::string two_digit_exponent(int exponent) {
-    const int magnitude = std::abs(exponent);
-    std::string text = exponent >= 0 ? "+" : "-";
-    text += static_cast<char>('0' + magnitude / 10);
-    text += static_cast<char>('0' + magnitude % 10);
-    return text;
-}
-
 std::string exponent_form(const std::string& digits, int exponent) {
     std::string text(1, digits[0]);
     if (digits.size() > 1) text += "." + digits.substr(1);
     const int power = exponent + static_cast<int>(digits.size()) - 1;
-    return text + "E" + two_digit_exponent(power);
+    return text + exponent_suffix(power);
 }
 
 // `before_point` is the number of digits before the point, 7 at most. Neither

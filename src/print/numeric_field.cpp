@@ -1,7 +1,6 @@
 #include "print/numeric_field.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "print/decimal_digits.h"
 
@@ -64,10 +63,7 @@ void compose_exponent_form(std::string& text, DecimalDigits d, NumericField fiel
     const int power = digit_count(d) + d.exponent - before_point;
     const int need = before_point + (d.sign == '-' ? 1 : 0);
     compose(text, d, before_point, need, field);
-    text += power >= 0 ? "E+" : "E-";
-    const int magnitude = std::abs(power);
-    text += static_cast<char>('0' + magnitude / 10);
-    text += static_cast<char>('0' + magnitude % 10);
+    text += exponent_suffix(power);
 }
 
 }  // namespace
