@@ -1,21 +1,9 @@
 #include "support/scripted_console.h"
 
+#include "platform/screen_text.h"
 #include "report/program_flow.h"
 
 namespace acbus::testing {
-namespace {
-
-int last_written_line(const ScreenState& screen) {
-    for (int line = SCREEN_LINES; line >= 1; --line)
-        if (!screen_line(screen, line).empty()) return line;
-    return 0;
-}
-
-void append_lines(std::string& transcript, const ScreenState& screen, int last) {
-    for (int line = 1; line <= last; ++line) transcript += screen_line(screen, line) + "\n";
-}
-
-}  // namespace
 
 std::vector<KeyEvent> typed(std::string_view text) {
     std::vector<KeyEvent> events;
@@ -56,20 +44,19 @@ std::vector<std::string> screen_lines(const ScreenState& screen, int first, int 
 Host scripted_host(ScriptedSession& session) {
     Host host;
     host.display.width = session.width;
+    // The transcript follows the same rules as the one of a run without a
+    // terminal.
     host.display.scrolling_off = [&session](const ScreenState& screen) {
-        session.transcript += screen_line(screen, 1) + "\n";
+        append_scrolled_off_line(screen, session.transcript);
     };
     host.display.clearing = [&session](const ScreenState& screen) {
-        const int last = last_written_line(screen);
-        if (last == 0) return;
-        append_lines(session.transcript, screen, last);
-        session.transcript += "\f\n";
+        append_cleared_screen(screen, session.transcript);
     };
     host.display.showing = [&session](const ScreenState& screen) {
         session.key_waits.push_back(screen);
     };
     host.display.finishing = [&session](const ScreenState& screen) {
-        append_lines(session.transcript, screen, last_written_line(screen));
+        append_finished_screen(screen, session.transcript);
         session.final_screen = screen;
     };
     host.display.alarm = [&session] { ++session.alarms; };
