@@ -2,27 +2,17 @@
 // The narrow interface between the console model and whatever shows it: a
 // terminal, a pipe or a test. The host supplies keys, is told when the screen
 // changes in ways it must show, and does the file services of the operating
-// system. Only the console and main see this header.
+// system. The console calls it and the platform implements it; nothing above
+// the console reaches it.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "console/pc_keys.h"
 #include "console/screen.h"
 
 namespace acbus {
-
-// A key as the PC keyboard delivers it: an ordinary key has a non-zero
-// character code; an extended key has code 0 and its extended code.
-struct KeyPress {
-    std::uint8_t code = 0;
-    std::uint8_t extended = 0;
-    friend bool operator==(const KeyPress&, const KeyPress&) = default;
-};
-
-// What arrives for a host key that no PC key could have sent: an extended key
-// with no meaning anywhere in the program.
-inline constexpr KeyPress UNASSIGNED_KEY{0, 0xFF};
 
 enum class KeyWait { poll, block };
 

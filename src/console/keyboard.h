@@ -6,10 +6,9 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/pc_keys.h"
 
 namespace acbus {
-
-inline constexpr std::uint8_t CHAR_BREAK = 3;
 
 // The text of a waiting key ("" when none, one character, or code 0 and the
 // extended code); never waits, shows nothing.

@@ -105,4 +105,8 @@ void hide_cursor(Console& console) {
     console.screen.cursor_visible = false;
 }
 
+void alarm(Console& console) {
+    if (console.host.display.alarm) console.host.display.alarm();
+}
+
 }  // namespace acbus

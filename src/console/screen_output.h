@@ -6,14 +6,9 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/pc_keys.h"
 
 namespace acbus {
-
-inline constexpr std::uint8_t CHAR_BELL = 7;
-inline constexpr std::uint8_t CHAR_LINE_FEED = 10;
-inline constexpr std::uint8_t CHAR_RETURN = 13;
-inline constexpr std::uint8_t CHAR_CURSOR_RIGHT = 28;
-inline constexpr std::uint8_t CHAR_CURSOR_LEFT = 29;
 
 void clear_screen(Console& console);
 void key_line_off(Console& console);
@@ -34,5 +29,8 @@ void set_cursor(Console& console, ScreenPosition position);
 
 void show_cursor(Console& console, bool insert_shape);
 void hide_cursor(Console& console);
+
+// The line editor's alarm: a 1000 Hz then a 500 Hz tone.
+void alarm(Console& console);
 
 }  // namespace acbus

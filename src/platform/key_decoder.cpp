@@ -15,12 +15,6 @@ constexpr std::uint8_t CR = 0x0D;
 constexpr std::uint8_t ESC = 0x1B;
 constexpr std::uint8_t DEL = 0x7F;
 
-constexpr KeyPress ENTER{13, 0};
-constexpr KeyPress BACKSPACE{8, 0};
-constexpr KeyPress ESC_KEY{27, 0};
-constexpr KeyPress CTRL_AT{0, 3};  // what the PC keyboard gives for Ctrl-2
-constexpr KeyPress ALT_ENTER{0, 28};
-
 // Longer than any known sequence; a longer one is still read to its end.
 constexpr std::size_t MAX_SEQUENCE_BODY = 8;
 
@@ -29,18 +23,29 @@ struct Sequence {
     std::uint8_t extended;
 };
 
+// F1 to F10 are EXT_F1 + 0 to 9.
+constexpr std::uint8_t f_key(int n) {
+    return static_cast<std::uint8_t>(EXT_F1 + n - 1);
+}
+
 constexpr Sequence CSI_SEQUENCES[] = {
-    {"A", 72},     {"B", 80},   {"C", 77},     {"D", 75},     {"H", 71},     {"F", 79},
-    {"1~", 71},    {"7~", 71},  {"4~", 79},    {"8~", 79},    {"2~", 82},    {"3~", 83},
-    {"5~", 73},    {"6~", 81},  {"1;5C", 116}, {"1;5D", 115}, {"1;5H", 119}, {"1;5F", 117},
-    {"6;5~", 118}, {"11~", 59}, {"12~", 60},   {"13~", 61},   {"14~", 62},   {"15~", 63},
-    {"17~", 64},   {"18~", 65}, {"19~", 66},   {"20~", 67},   {"21~", 68},   {"[A", 59},
-    {"[B", 60},    {"[C", 61},  {"[D", 62},    {"[E", 63},
+    {"A", EXT_UP},           {"B", EXT_DOWN},         {"C", EXT_RIGHT},
+    {"D", EXT_LEFT},         {"H", EXT_HOME},         {"F", EXT_END},
+    {"1~", EXT_HOME},        {"7~", EXT_HOME},        {"4~", EXT_END},
+    {"8~", EXT_END},         {"2~", EXT_INS},         {"3~", EXT_DEL},
+    {"5~", EXT_PGUP},        {"6~", EXT_PGDN},        {"1;5C", EXT_CTRL_RIGHT},
+    {"1;5D", EXT_CTRL_LEFT}, {"1;5H", EXT_CTRL_HOME}, {"1;5F", EXT_CTRL_END},
+    {"6;5~", EXT_CTRL_PGDN}, {"11~", f_key(1)},       {"12~", f_key(2)},
+    {"13~", f_key(3)},       {"14~", f_key(4)},       {"15~", f_key(5)},
+    {"17~", f_key(6)},       {"18~", f_key(7)},       {"19~", f_key(8)},
+    {"20~", f_key(9)},       {"21~", f_key(10)},      {"[A", f_key(1)},
+    {"[B", f_key(2)},        {"[C", f_key(3)},        {"[D", f_key(4)},
+    {"[E", f_key(5)},
 };
 
 constexpr Sequence SS3_SEQUENCES[] = {
-    {"A", 72}, {"B", 80}, {"C", 77}, {"D", 75}, {"H", 71},
-    {"F", 79}, {"P", 59}, {"Q", 60}, {"R", 61}, {"S", 62},
+    {"A", EXT_UP},  {"B", EXT_DOWN}, {"C", EXT_RIGHT}, {"D", EXT_LEFT}, {"H", EXT_HOME},
+    {"F", EXT_END}, {"P", f_key(1)}, {"Q", f_key(2)},  {"R", f_key(3)}, {"S", f_key(4)},
 };
 
 template <std::size_t N>
@@ -108,7 +113,7 @@ KeyPress decode_sequence(KeyDecoder& decoder, bool is_csi) {
 
 KeyPress decode_escape(KeyDecoder& decoder) {
     std::optional<std::uint8_t> byte = read_sequence_byte(decoder);
-    if (!byte) return ESC_KEY;
+    if (!byte) return KEY_ESC;
     switch (*byte) {
         case '[':
             return decode_sequence(decoder, true);
@@ -116,10 +121,10 @@ KeyPress decode_escape(KeyDecoder& decoder) {
             return decode_sequence(decoder, false);
         case CR:
             decoder.after_carriage_return = true;
-            return ALT_ENTER;
+            return KEY_ALT_ENTER;
         default:
             decoder.held = *byte;
-            return ESC_KEY;
+            return KEY_ESC;
     }
 }
 
@@ -161,14 +166,14 @@ KeyPress decode_key(KeyDecoder& decoder, std::uint8_t first) {
     switch (first) {
         case CR:
             decoder.after_carriage_return = true;
-            return ENTER;
+            return KEY_ENTER;
         case LF:
-            return ENTER;
+            return KEY_ENTER;
         case DEL:
         case CTRL_H:
-            return BACKSPACE;
+            return KEY_BACKSPACE;
         case NUL:
-            return CTRL_AT;
+            return KEY_CTRL_AT;
         case ESC:
             return decode_escape(decoder);
         default:

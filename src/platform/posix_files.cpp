@@ -1,7 +1,6 @@
 #include "platform/posix_files.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -73,11 +72,6 @@ HostFiles posix_file_services() {
     // Closing is not retried on EINTR: the descriptor is gone either way.
     files.close = [](int handle) { close(handle); };
     return files;
-}
-
-void ignore_write_signals() {
-    signal(SIGPIPE, SIG_IGN);
-    signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace acbus

@@ -17,8 +17,4 @@ HostFiles posix_file_services();
 // Anything else is a refusal.
 FileStatus file_status_of_errno(int error, bool writing);
 
-// Makes a closed output and a file-size limit come back as the errors EPIPE and
-// EFBIG instead of ending the process. The process host calls it at start.
-void ignore_write_signals();
-
 }  // namespace acbus

@@ -1,9 +1,16 @@
-#include "console/process_host.h"
+#include "platform/process_host.h"
+
+#include <signal.h>
 
 #include "platform/posix_files.h"
 #include "platform/redirected_console.h"
 
 namespace acbus {
+
+void ignore_write_signals() {
+    signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
+}
 
 Host console_host_for_process() {
     ignore_write_signals();

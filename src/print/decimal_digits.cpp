@@ -10,7 +10,7 @@ namespace {
 constexpr int POWER_OF_TEN_COUNT = POWER_OF_TEN_MAX - POWER_OF_TEN_MIN + 1;
 
 // Row i is 10^(i + POWER_OF_TEN_MIN), its significand rounded down to 32 bits.
-constexpr std::array<PowerOfTen, POWER_OF_TEN_COUNT> POWERS_OF_TEN{{
+constexpr std::array<TruncatedPowerOfTen, POWER_OF_TEN_COUNT> POWERS_OF_TEN{{
     {0xA2425FF7, -131},  // 10^-30
     {0xCAD2F7F5, -128},  // 10^-29
     {0xFD87B5F2, -125},  // 10^-28
@@ -125,7 +125,7 @@ std::uint64_t shift_rounded(std::uint64_t r, int t) {
 
 }  // namespace
 
-PowerOfTen power_of_ten(int p) {
+TruncatedPowerOfTen power_of_ten(int p) {
     assert(p >= POWER_OF_TEN_MIN && p <= POWER_OF_TEN_MAX);
     return POWERS_OF_TEN[p - POWER_OF_TEN_MIN];
 }
@@ -137,7 +137,7 @@ DecimalDigits decimal_digits(Single value) {
     const std::uint32_t f = value.significand;
     const int k = value.exponent - 1;
     const int p = decimal_scale(k);
-    const PowerOfTen power = power_of_ten(p);
+    const TruncatedPowerOfTen power = power_of_ten(p);
     const int t = -(k + power.binary_exponent + 1);
     assert(t >= 1 && t <= 8);
     const std::uint64_t n = shift_rounded(scaled_product(f, power.significand), t);

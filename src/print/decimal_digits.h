@@ -19,7 +19,7 @@ struct DecimalDigits {
 
 // 10^p truncated to a 32-bit significand: M × 2^j ≤ 10^p < (M + 1) × 2^j with
 // 2^31 ≤ M < 2^32. Exact for 0 ≤ p ≤ 13.
-struct PowerOfTen {
+struct TruncatedPowerOfTen {
     std::uint32_t significand;  // M
     int binary_exponent;        // j
 };
@@ -30,7 +30,7 @@ inline constexpr int POWER_OF_TEN_MIN = -30;
 inline constexpr int POWER_OF_TEN_MAX = 46;
 
 // p from POWER_OF_TEN_MIN to POWER_OF_TEN_MAX.
-PowerOfTen power_of_ten(int p);
+TruncatedPowerOfTen power_of_ten(int p);
 
 DecimalDigits decimal_digits(Single value);
 

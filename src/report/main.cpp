@@ -1,4 +1,4 @@
-#include "console/process_host.h"
+#include "platform/process_host.h"
 #include "report/program_flow.h"
 
 int main() {

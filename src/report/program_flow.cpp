@@ -6,7 +6,7 @@
 #include "console/keyboard.h"
 #include "console/run_end.h"
 #include "console/screen_output.h"
-#include "numbers/numeric_entry.h"
+#include "numbers/entry/numeric_entry.h"
 #include "print/numeric_field.h"
 #include "print/print_channel.h"
 #include "report/fault_sites.h"

@@ -15,6 +15,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/process_host.h"
+
 namespace acbus {
 namespace {
 

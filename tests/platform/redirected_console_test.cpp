@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/posix_files.h"
+#include "platform/process_host.h"
 
 namespace acbus {
 namespace {

@@ -75,7 +75,7 @@ Natural power_of_ten_exact(int exponent) {
 
 // M and j with M × 2^j ≤ numerator / denominator < (M + 1) × 2^j and
 // 2^31 ≤ M < 2^32, by scaling and long division.
-PowerOfTen truncated_significand(Natural numerator, Natural denominator) {
+TruncatedPowerOfTen truncated_significand(Natural numerator, Natural denominator) {
     int j = 0;
     while (compare(numerator, shifted_left(denominator, 32)) >= 0) {
         denominator = shifted_left(denominator, 1);
@@ -98,10 +98,10 @@ PowerOfTen truncated_significand(Natural numerator, Natural denominator) {
 
 TEST(PowersOfTen, EveryEntryIsTheTruncatedExactPower) {
     for (int p = POWER_OF_TEN_MIN; p <= POWER_OF_TEN_MAX; ++p) {
-        const PowerOfTen expected = p >= 0
-                                        ? truncated_significand(power_of_ten_exact(p), natural(1))
-                                        : truncated_significand(natural(1), power_of_ten_exact(-p));
-        const PowerOfTen entry = power_of_ten(p);
+        const TruncatedPowerOfTen expected =
+            p >= 0 ? truncated_significand(power_of_ten_exact(p), natural(1))
+                   : truncated_significand(natural(1), power_of_ten_exact(-p));
+        const TruncatedPowerOfTen entry = power_of_ten(p);
         EXPECT_EQ(entry.significand, expected.significand) << "10^" << p;
         EXPECT_EQ(entry.binary_exponent, expected.binary_exponent) << "10^" << p;
     }

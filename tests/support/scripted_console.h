@@ -12,14 +12,9 @@
 
 #include "console/console.h"
 #include "console/host.h"
+#include "console/pc_keys.h"
 
 namespace acbus::testing {
-
-// Keys of the PC keyboard by name.
-inline constexpr KeyPress KEY_LEFT{0, 75}, KEY_RIGHT{0, 77}, KEY_UP{0, 72}, KEY_DOWN{0, 80},
-    KEY_HOME{0, 71}, KEY_END{0, 79}, KEY_INS{0, 82}, KEY_DEL{0, 83}, KEY_CTRL_END{0, 117},
-    KEY_CTRL_HOME{0, 119}, KEY_CTRL_PGDN{0, 118}, KEY_F1{0, 59}, KEY_ALT_ENTER{0, 28},
-    KEY_ESC{27, 0}, KEY_BACKSPACE{8, 0}, KEY_TAB{9, 0}, KEY_ENTER{13, 0}, KEY_CTRL_C{3, 0};
 
 // The keys that type `text`; "\r" is Enter.
 std::vector<KeyEvent> typed(std::string_view text);

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "numbers/line_editor.h"
+#include "numbers/entry/line_editor.h"
 #include "numbers/single.h"
 
 namespace acbus {

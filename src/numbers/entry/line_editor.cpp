@@ -1,4 +1,4 @@
-#include "numbers/line_editor.h"
+#include "numbers/entry/line_editor.h"
 
 #include <array>
 #include <optional>
@@ -10,54 +10,53 @@
 namespace acbus {
 namespace {
 
-// Editing codes; extended keys are translated to them first.
-enum EditCode : int {
-    ERASE_TO_END = 5,
-    MOVE_TO_END = 14,
-    ERASE_ENTRY = 27,
-    MOVE_RIGHT = 28,
-    MOVE_LEFT = 29,
-    ENTER = 13,
-    BREAK = 3,
-    TOGGLE_INSERT = 18,
-    BACKSPACE = 8,
-    DELETE = 127,
-    TAB = 9,
-};
-
-constexpr std::array<std::pair<std::uint8_t, int>, 14> EXTENDED_KEYS{{
-    {75, MOVE_LEFT},      // Left arrow
-    {77, MOVE_RIGHT},     // Right arrow
-    {28, 10},             // Alt-Enter
-    {116, 6},             // Ctrl-Right arrow
-    {115, 2},             // Ctrl-Left arrow
-    {118, 1},             // Ctrl-PgDn
-    {82, TOGGLE_INSERT},  // Ins
-    {83, DELETE},         // Del
-    {79, MOVE_TO_END},    // End
-    {117, ERASE_TO_END},  // Ctrl-End
-    {71, 11},             // Home
-    {119, 12},            // Ctrl-Home
-    {72, 30},             // Up arrow
-    {80, 31},             // Down arrow
+// Extended keys are translated to the character codes they edit as.
+constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 14> EXTENDED_KEYS{{
+    {EXT_LEFT, CHAR_CURSOR_LEFT},
+    {EXT_RIGHT, CHAR_CURSOR_RIGHT},
+    {EXT_ALT_ENTER, CHAR_LINE_FEED},
+    {EXT_CTRL_RIGHT, CHAR_CTRL_F},
+    {EXT_CTRL_LEFT, CHAR_CTRL_B},
+    {EXT_CTRL_PGDN, CHAR_CTRL_A},
+    {EXT_INS, CHAR_CTRL_R},
+    {EXT_DEL, CHAR_DELETE},
+    {EXT_END, CHAR_CTRL_N},
+    {EXT_CTRL_END, CHAR_CTRL_E},
+    {EXT_HOME, CHAR_CTRL_K},
+    {EXT_CTRL_HOME, CHAR_CTRL_L},
+    {EXT_UP, CHAR_CTRL_6},
+    {EXT_DOWN, CHAR_CTRL_MINUS},
 }};
 
-std::optional<int> translate_extended(std::uint8_t extended) {
+// What each code does at the editor's key.
+constexpr std::uint8_t ERASE_TO_END = CHAR_CTRL_E;
+constexpr std::uint8_t MOVE_TO_END = CHAR_CTRL_N;
+constexpr std::uint8_t ERASE_ENTRY = CHAR_ESCAPE;
+constexpr std::uint8_t MOVE_RIGHT = CHAR_CURSOR_RIGHT;
+constexpr std::uint8_t MOVE_LEFT = CHAR_CURSOR_LEFT;
+constexpr std::uint8_t END_ENTRY = CHAR_RETURN;
+constexpr std::uint8_t BREAK_OFF = CHAR_BREAK;
+constexpr std::uint8_t TOGGLE_INSERT = CHAR_CTRL_R;
+constexpr std::uint8_t ERASE_LEFT = CHAR_BACKSPACE;
+constexpr std::uint8_t ERASE_AT_CURSOR = CHAR_DELETE;
+constexpr std::uint8_t TAB_STOP = CHAR_TAB;
+
+std::optional<std::uint8_t> translate_extended(std::uint8_t extended) {
     for (const auto& [key, code] : EXTENDED_KEYS)
         if (key == extended) return code;
     return std::nullopt;
 }
 
-bool switches_insert_off(int code) {
+bool switches_insert_off(std::uint8_t code) {
     return code == ERASE_TO_END || code == MOVE_TO_END || code == ERASE_ENTRY ||
-           code == MOVE_RIGHT || code == MOVE_LEFT || code == ENTER || code == BREAK;
+           code == MOVE_RIGHT || code == MOVE_LEFT || code == END_ENTRY || code == BREAK_OFF;
 }
 
-// Ctrl-F, Ctrl-B, Ctrl-6, Ctrl-minus, Ctrl-K, Ctrl-L, Ctrl-J and the keys
-// translated to them: refused with the alarm.
-bool is_refused(int code) {
-    return code == 6 || code == 2 || code == 30 || code == 31 || code == 11 || code == 12 ||
-           code == 10;
+// Refused with the alarm: these and the extended keys translated to them.
+bool is_refused(std::uint8_t code) {
+    return code == CHAR_CTRL_F || code == CHAR_CTRL_B || code == CHAR_CTRL_6 ||
+           code == CHAR_CTRL_MINUS || code == CHAR_CTRL_K || code == CHAR_CTRL_L ||
+           code == CHAR_LINE_FEED;
 }
 
 ScreenPosition moved_up(ScreenPosition position, long lines) {
@@ -170,7 +169,7 @@ struct Editor {
     }
 
     // Acts on one key; true when it ends the entry.
-    bool act(int code) {
+    bool act(std::uint8_t code) {
         if (switches_insert_off(code)) entry.insert_mode = false;
         switch (code) {
             case ERASE_TO_END:
@@ -188,27 +187,27 @@ struct Editor {
             case MOVE_LEFT:
                 move_left();
                 break;
-            case ENTER:
+            case END_ENTRY:
                 return true;
-            case BREAK:
+            case BREAK_OFF:
                 throw BreakRequest{};
             case TOGGLE_INSERT:
                 entry.insert_mode = !entry.insert_mode;
                 break;
-            case BACKSPACE:
+            case ERASE_LEFT:
                 backspace();
                 break;
-            case DELETE:
+            case ERASE_AT_CURSOR:
                 delete_at_cursor();
                 break;
-            case TAB:
+            case TAB_STOP:
                 tab();
                 break;
             default:
                 if (is_refused(code)) {
                     alarm(console);
                 } else {
-                    enter_character(static_cast<std::uint8_t>(code));
+                    enter_character(code);
                 }
         }
         return false;
@@ -216,10 +215,6 @@ struct Editor {
 };
 
 }  // namespace
-
-void alarm(Console& console) {
-    if (console.host.display.alarm) console.host.display.alarm();
-}
 
 std::string edit_line(Console& console, EntryBuffer& entry) {
     entry.start = entry.end = cursor_position(console);
@@ -230,9 +225,9 @@ std::string edit_line(Console& console, EntryBuffer& entry) {
         show_cursor(console, entry.insert_mode);
         const KeyPress key = read_key(console);
         hide_cursor(console);
-        int code = key.code;
+        std::uint8_t code = key.code;
         if (key.code == 0) {
-            const std::optional<int> translated = translate_extended(key.extended);
+            const std::optional<std::uint8_t> translated = translate_extended(key.extended);
             if (!translated) {
                 alarm(console);
                 continue;

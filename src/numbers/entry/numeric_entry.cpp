@@ -1,4 +1,4 @@
-#include "numbers/numeric_entry.h"
+#include "numbers/entry/numeric_entry.h"
 
 #include <optional>
 

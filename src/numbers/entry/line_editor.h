@@ -26,7 +26,4 @@ struct EntryBuffer {
 // Ctrl-Break throws BreakRequest.
 std::string edit_line(Console& console, EntryBuffer& entry);
 
-// A 1000 Hz then a 500 Hz tone.
-void alarm(Console& console);
-
 }  // namespace acbus

@@ -1,7 +1,7 @@
 // The numeric entry on a scripted console: what keys make of an entry, what
 // the screen shows, and when the alarm sounds.
 
-#include "numbers/numeric_entry.h"
+#include "numbers/entry/numeric_entry.h"
 
 #include <gtest/gtest.h>
 
