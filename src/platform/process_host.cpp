@@ -4,6 +4,7 @@
 
 #include "platform/posix_files.h"
 #include "platform/redirected_console.h"
+#include "platform/termination_signals.h"
 
 namespace acbus {
 
@@ -14,6 +15,7 @@ void ignore_write_signals() {
 
 Host console_host_for_process() {
     ignore_write_signals();
+    install_termination_handlers();
     // Standard input and output are read and written as they are, terminal or
     // not, until the program has a terminal host of its own.
     return make_redirected_host(0, 1);
