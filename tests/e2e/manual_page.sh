@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The manual page formats without a single warning and shows every section a
+# reader looks for; `man -l` renders it the same way. Skipped where no
+# formatter is installed.
+set -u
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+page=$root/acbus.1
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+if ! command -v groff >/dev/null 2>&1; then
+    echo "skipped: groff is not installed"
+    exit 0
+fi
+
+warnings=$(groff -man -ww -z "$page" 2>&1)
+[ -z "$warnings" ] || fail "groff warns: $warnings"
+
+text=$(groff -man -Tutf8 -P-cbu "$page" 2>/dev/null)
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES "EXIT STATUS" EXAMPLES; do
+    grep -qx "$section" <<<"$text" || fail "no section $section"
+done
+grep -q -- '--xtal list --wait list' <<<"$text" || fail "the synopsis lacks the batch form"
+
+if command -v man >/dev/null 2>&1; then
+    errors=$(MANWIDTH=80 man -l "$page" 2>&1 >/dev/null)
+    [ -z "$errors" ] || fail "man -l reports: $errors"
+fi
+
+[ "$failures" = 0 ] && echo "the manual page renders cleanly"
+[ "$failures" = 0 ]
