@@ -2,8 +2,9 @@
 BUILD      := build
 TEST_BUILD := build/test
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX     ?= /usr/local
 
-.PHONY: all run test bench clean format
+.PHONY: all run install test bench clean format
 
 all:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -11,6 +12,12 @@ all:
 
 run: all
 	./$(BUILD)/acbus
+
+# The program to $(PREFIX)/bin, the manual page to $(PREFIX)/share/man/man1.
+install:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build $(BUILD) --target acbus -j $(JOBS)
+	cmake --install $(BUILD)
 
 # The test build has warnings as errors and runs under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
