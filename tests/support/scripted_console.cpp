@@ -41,6 +41,13 @@ std::vector<std::string> screen_lines(const ScreenState& screen, int first, int 
     return lines;
 }
 
+std::string cursor_shapes(const std::vector<ScreenState>& screens) {
+    std::string shapes;
+    for (const ScreenState& screen : screens)
+        shapes += !screen.cursor_visible ? '-' : screen.insert_shape ? 'i' : 'n';
+    return shapes;
+}
+
 Host scripted_host(ScriptedSession& session) {
     Host host;
     host.display.width = session.width;

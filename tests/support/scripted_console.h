@@ -52,6 +52,10 @@ std::string screen_line(const ScreenState& screen, int line);
 // Lines `first` to `last`.
 std::vector<std::string> screen_lines(const ScreenState& screen, int first, int last);
 
+// The cursor at each of `screens`, one letter each: 'n' shown in its normal
+// shape, 'i' shown as the insert block, '-' hidden.
+std::string cursor_shapes(const std::vector<ScreenState>& screens);
+
 struct RunResult {
     int status = -1;
     ScriptedSession session;

@@ -87,6 +87,65 @@ TEST(NumericEntry, TheScreenFollowsTheEdits) {
     EXPECT_EQ(screen_line(erased.screen, 1), "XTAL FREQ      7");
 }
 
+// The cursor at each key wait, one letter a key: 'n' the normal cursor, 'i'
+// the insert block, '-' hidden.
+struct CursorCase {
+    const char* name;
+    std::vector<KeyEvent> keys;
+    const char* shapes;
+    const char* value;
+};
+
+TEST(NumericEntry, TheCursorShowsAtEveryKeyWaitInTheShapeOfTheMode) {
+    const std::vector<KeyEvent> inside = typed("123") + keys({KEY_LEFT, KEY_LEFT, KEY_INS});
+    for (const CursorCase& c : std::vector<CursorCase>{
+             {"Ins switches over and back", inside + typed("9") + keys({KEY_INS}) + typed("4\r"),
+              "nnnnnniinn", "1943"},
+             {"typing, Del and Backspace keep insert mode",
+              typed("1234") + keys({KEY_LEFT, KEY_LEFT, KEY_INS, KEY_DEL, KEY_BACKSPACE}) +
+                  typed("9\r"),
+              "nnnnnnniiii", "194"},
+             {"a refused key keeps insert mode", keys({KEY_INS, KEY_F1}) + typed("5\r"), "niii",
+              "5"},
+             // Each of these switches insert mode off before it acts, so the
+             // next character overwrites.
+             {"Ctrl-End", inside + keys({KEY_CTRL_END}) + typed("9\r"), "nnnnnninn", "19"},
+             {"Ctrl-E", inside + keys({character_key(CHAR_CTRL_E)}) + typed("9\r"), "nnnnnninn",
+              "19"},
+             {"End", inside + keys({KEY_END}) + typed("9\r"), "nnnnnninn", "1239"},
+             {"Ctrl-N", inside + keys({character_key(CHAR_CTRL_N)}) + typed("9\r"), "nnnnnninn",
+              "1239"},
+             {"Esc", inside + keys({KEY_ESC}) + typed("9\r"), "nnnnnninn", "9"},
+             {"Right", inside + keys({KEY_RIGHT}) + typed("9\r"), "nnnnnninn", "129"},
+             {"Ctrl-backslash", inside + keys({character_key(CHAR_CURSOR_RIGHT)}) + typed("9\r"),
+              "nnnnnninn", "129"},
+             {"Left", inside + keys({KEY_LEFT}) + typed("9\r"), "nnnnnninn", "923"},
+             {"Ctrl-]", inside + keys({character_key(CHAR_CURSOR_LEFT)}) + typed("9\r"),
+              "nnnnnninn", "923"},
+         }) {
+        const Entry entry = enter(c.keys);
+        EXPECT_EQ(cursor_shapes(entry.session.key_waits), c.shapes) << c.name;
+        EXPECT_EQ(exact_decimal(entry.value), c.value) << c.name;
+        // Between keys, and once the entry is taken, the cursor is hidden.
+        EXPECT_FALSE(entry.screen.cursor_visible) << c.name;
+    }
+}
+
+TEST(NumericEntry, EnterAndABreakSwitchInsertModeOff) {
+    ScriptedSession session;
+    const std::vector<KeyEvent> script = typed("12") + keys({KEY_LEFT, KEY_INS, KEY_ENTER}) +
+                                         typed("12") + keys({KEY_LEFT, KEY_INS, KEY_CTRL_C});
+    session.keys.assign(script.begin(), script.end());
+    Console console = console_start(scripted_host(session));
+    EntryBuffer buffer;
+    EXPECT_EQ(edit_line(console, buffer), "12");
+    EXPECT_FALSE(buffer.insert_mode);
+    // The break ends the run, so only the buffer can show it.
+    EXPECT_THROW(edit_line(console, buffer), BreakRequest);
+    EXPECT_FALSE(buffer.insert_mode);
+    EXPECT_EQ(cursor_shapes(session.key_waits), "nnnninnnni");
+}
+
 TEST(NumericEntry, TabEntersBlanksToTheNextStop) {
     // The prompt leaves the entry at column 16; the Tab from column 17 stops
     // at column 24.
