@@ -100,6 +100,93 @@ const Lines REPORT_16_0 = {
     "TRHAX min  32.5 nS   AD8-15 HOLD After RD# Rising",
 };
 
+const Lines PAGE_ONE_12_1 = {
+    "These AC Timings are based on the 8XC196KC data",
+    "sheet number 270741-002 except TWLWH=TOSC-20",
+    "",
+    "",
+    "XTAL FREQ      12",
+    "WAIT STATES     1",
+    "TOSC           83.3 nS   XTAL Cycle Time",
+    "TCLCL         166.7 nS   CLKOUT Cycle Time ( Equals One Wait State )",
+    "TAVYV max      91.7 nS   Address Valid to READY Setup",
+    "TLLYV max      13.3 nS   ALE Low to READY Setup",
+    "TCLYX max      53.3 nS   READY Hold After CLKOUT Low",
+    "TLLYX min      68.3 nS   READY Hold After ALE Low",
+    "TLLYX max     126.7 nS   READY Hold After ALE Low",
+    "TAVGV max      91.7 nS   Address Valid To BUSWIDTH Setup",
+    "TLLGV max      23.3 nS   ALE Low to BUSWIDTH Setup",
+    "TAVDV max     361.7 nS   Address Valid To Input Data Valid",
+    "TRLDV max     228.0 nS   RD# Active To Input Data Valid",
+    "TCLDV max      33.3 nS   CLKOUT Low To Input Data Valid",
+    "TRHDZ max      83.3 nS   End Of RD# To Input Data Float",
+    "",
+    "Press any key to continue...",
+    "",
+};
+
+const Lines PAGE_TWO_12_1 = {
+    "TLHLH         500.0 nS   ALE Cycle Time",
+    "TLHLL min      73.3 nS   ALE High Period",
+    "TLHLL max      93.3 nS   ALE High Period",
+    "TAVLL min      68.3 nS   Address Setup To ALE Falling Edge",
+    "TLLAX min      43.3 nS   Address Hold After ALE Falling Edge",
+    "TLLRL min      53.3 nS   ALE Falling Edge To RD# Falling Edge",
+    "TRLRH min     245.0 nS   RD# Low Period",
+    "TRHLH min      83.3 nS   RD# Rising Edge To ALE Rising Edge",
+    "TRHLH max     108.3 nS   RD# Rising Edge To ALE Rising Edge",
+    "TLLWL min      73.3 nS   ALE Falling Edge To WR# Falling Edge",
+    "TQVWH min     227.0 nS   Data Stable To WR# Rising Edge",
+    "TWLWH min     230.0 nS   WR# Low Period",
+    "TWHQX min      58.3 nS   Data Hold After WR# Rising Edge",
+    "TWHLH min      73.3 nS   WR# Rising Edge To ALE Rising Edge",
+    "TWHLH max      98.3 nS   WR# Rising Edge To ALE Rising Edge",
+    "TWHBX min      73.3 nS   BHE#,INST, After WR# Rising Edge",
+    "TWHAX min      53.3 nS   AD8-15 HOLD After WR# Rising",
+    "TRHBX min      73.3 nS   BHE#,INST, After RD# Rising Edge",
+    "TRHAX min      53.3 nS   AD8-15 HOLD After RD# Rising",
+};
+
+const Lines REPORT_12_1 = {
+    "8XC196KC AC TIMINGS",
+    " ",
+    "XTAL FREQ  12   MHz",
+    "WAIT STATES 1 ",
+    " ",
+    "TOSC       83.3 nS   XTAL Cycle Time",
+    "TCLCL     166.7 nS   CLKOUT Cycle Time ( Equals One Wait State )",
+    "TAVYV max  91.7 nS   Address Valid to READY Setup",
+    "TLLYV max  13.3 nS   ALE Low to READY Setup",
+    "TCLYX max  53.3 nS   READY Hold After CLKOUT Low",
+    "TLLYX min  68.3 nS   READY Hold After ALE Low",
+    "TLLYX max 126.7 nS   READY Hold After ALE Low",
+    "TAVGV max  91.7 nS   Address Valid To BUSWIDTH Setup",
+    "TLLGV max  23.3 nS   ALE Low to BUSWIDTH Setup",
+    "TAVDV max 361.7 nS   Address Valid To Input Data Valid",
+    "TRLDV max 228.0 nS   RD# Active To Input Data Valid",
+    "TCLDV max  33.3 nS   CLKOUT Low To Input Data Valid",
+    "TRHDZ max  83.3 nS   End Of RD# To Input Data Float",
+    "TLHLH     500.0 nS   ALE Cycle Time",
+    "TLHLL min  73.3 nS   ALE High Period",
+    "TLHLL max  93.3 nS   ALE High Period",
+    "TAVLL min  68.3 nS   Address Setup To ALE Falling Edge",
+    "TLLAX min  43.3 nS   Address Hold After ALE Falling Edge",
+    "TLLRL min  53.3 nS   ALE Falling Edge To RD# Falling Edge",
+    "TRLRH min 245.0 nS   RD# Low Period",
+    "TRHLH min  83.3 nS   RD# Rising Edge To ALE Rising Edge",
+    "TRHLH max 108.3 nS   RD# Rising Edge To ALE Rising Edge",
+    "TLLWL min  73.3 nS   ALE Falling Edge To WR# Falling Edge",
+    "TQVWH min 227.0 nS   Data Stable To WR# Rising Edge",
+    "TWLWH min 230.0 nS   WR# Low Period",
+    "TWHQX min  58.3 nS   Data Hold After WR# Rising Edge",
+    "TWHLH min  73.3 nS   WR# Rising Edge To ALE Rising Edge",
+    "TWHLH max  98.3 nS   WR# Rising Edge To ALE Rising Edge",
+    "TWHBX min  73.3 nS   BHE#,INST, After WR# Rising Edge",
+    "TWHAX min  53.3 nS   AD8-15 HOLD After WR# Rising",
+    "TRHBX min  73.3 nS   BHE#,INST, After RD# Rising Edge",
+    "TRHAX min  53.3 nS   AD8-15 HOLD After RD# Rising",
+};
+
 std::string joined(const Lines& lines, std::string_view end) {
     std::string text;
     for (const std::string& line : lines) text += line + std::string(end);
@@ -134,46 +221,57 @@ TEST(WholeRun, SixteenMegahertzNoWaitStatesShowsBothPages) {
     EXPECT_EQ(run.session.transcript, joined(written, "\n") + "\f\n" + joined(PAGE_TWO_16_0, "\n"));
 }
 
-TEST(WholeRun, SixteenMegahertzNoWaitStatesWritesTheReportByteForByte) {
-    const RunResult run = run_program(typed("16\r0\r "));
+// The 37 lines with CR LF take 1691 bytes; 0x1A follows, and the fourteenth
+// record is filled over the one before: what follows the end of the text is
+// what the record buffer held from that record.
+void expect_report(const RunResult& run, const Lines& lines) {
     const std::vector<std::uint8_t>& report = report_of(run);
-    const std::string text = joined(REPORT_16_0, "\r\n");
+    const std::string text = joined(lines, "\r\n");
     ASSERT_EQ(text.size(), 1691u);
     ASSERT_EQ(report.size(), 1792u);
     EXPECT_EQ(file_text(report).substr(0, 1691), text);
     EXPECT_EQ(report[1691], 0x1A);
-    // The last record was filled over the one before: what follows the end
-    // of the text is what the record buffer held from that record.
     const std::string previous_record = text.substr(1536, 128);
     EXPECT_EQ(file_text(report).substr(1692), previous_record.substr(28));
     EXPECT_EQ(run.session.files.open_handles, 0);
 }
 
+TEST(WholeRun, SixteenMegahertzNoWaitStatesWritesTheReportByteForByte) {
+    expect_report(run_program(typed("16\r0\r ")), REPORT_16_0);
+}
+
+// TOSC is the Single nearest to 1000/12, and the six rows with the wait flag
+// each round a tie to even.
 TEST(WholeRun, TwelveMegahertzOneWaitStateRoundsEveryStep) {
     const RunResult run = run_program(typed("12\r1\r\r"));
-    const ScreenState& page_one = run.session.key_waits.back();
-    EXPECT_EQ(screen_line(page_one, 7), "TOSC           83.3 nS   XTAL Cycle Time");
-    EXPECT_EQ(screen_line(page_one, 16),
-              "TAVDV max     361.7 nS   Address Valid To Input Data Valid");
-    EXPECT_EQ(screen_line(page_one, 17), "TRLDV max     228.0 nS   RD# Active To Input Data Valid");
-    const ScreenState& page_two = *run.session.final_screen;
-    EXPECT_EQ(screen_line(page_two, 1), "TLHLH         500.0 nS   ALE Cycle Time");
-    EXPECT_EQ(screen_line(page_two, 7), "TRLRH min     245.0 nS   RD# Low Period");
-    EXPECT_EQ(screen_line(page_two, 11), "TQVWH min     227.0 nS   Data Stable To WR# Rising Edge");
-    EXPECT_EQ(screen_line(page_two, 12), "TWLWH min     230.0 nS   WR# Low Period");
+    EXPECT_EQ(run.status, 0);
 
-    const std::string report = file_text(report_of(run));
-    for (const char* line : {
-             "XTAL FREQ  12   MHz\r\nWAIT STATES 1 \r\n",
-             "\r\nTAVDV max 361.7 nS   Address Valid To Input Data Valid\r\n",
-             "\r\nTRLDV max 228.0 nS   RD# Active To Input Data Valid\r\n",
-             "\r\nTLHLH     500.0 nS   ALE Cycle Time\r\n",
-             "\r\nTRLRH min 245.0 nS   RD# Low Period\r\n",
-             "\r\nTQVWH min 227.0 nS   Data Stable To WR# Rising Edge\r\n",
-             "\r\nTWLWH min 230.0 nS   WR# Low Period\r\n",
-         }) {
-        EXPECT_NE(report.find(line), std::string::npos) << line;
-    }
+    const ScreenState& page_one = run.session.key_waits.back();
+    EXPECT_EQ(screen_lines(page_one, 1, 22), PAGE_ONE_12_1);
+    EXPECT_EQ(screen_lines(page_one, 23, 25), Lines(3, ""));
+    EXPECT_EQ(page_one.cursor_row, 23);
+    EXPECT_EQ(page_one.cursor_col, 1);
+
+    const ScreenState& page_two = *run.session.final_screen;
+    EXPECT_EQ(screen_lines(page_two, 1, 19), PAGE_TWO_12_1);
+    EXPECT_EQ(screen_lines(page_two, 20, 25), Lines(6, ""));
+    EXPECT_EQ(page_two.cursor_row, 21);
+    EXPECT_EQ(page_two.cursor_col, 1);
+
+    expect_report(run, REPORT_12_1);
+}
+
+// Insert mode outlives an entry, but Enter switches it off, so the second
+// entry starts with the normal cursor; the key wait between the pages shows
+// none.
+TEST(WholeRun, AnEntryEndedInInsertModeLeavesTheNextOneInOverwrite) {
+    const RunResult run = run_program(typed("16") + keys({KEY_INS}) + typed("\r0\r "));
+    EXPECT_EQ(cursor_shapes(run.session.key_waits),
+              "nnni"
+              "nn"
+              "-");
+    EXPECT_EQ(screen_lines(run.session.key_waits.back(), 1, 22), PAGE_ONE_16_0);
+    expect_report(run, REPORT_16_0);
 }
 
 TEST(WholeRun, FreeFormatEntriesInTheReportHeading) {
