@@ -61,6 +61,21 @@ TWHAX min      32.5 nS   AD8-15 HOLD After WR# Rising
 TRHBX min      52.5 nS   BHE#,INST, After RD# Rising Edge
 TRHAX min      32.5 nS   AD8-15 HOLD After RD# Rising'
 
+# The report of that run, byte for byte: the 37 lines with CR LF (1691
+# bytes), 0x1A, and as filler the bytes that the record buffer still holds
+# from the thirteenth record.
+{
+    printf '8XC196KC AC TIMINGS\r\n \r\nXTAL FREQ  16   MHz\r\nWAIT STATES 0 \r\n \r\n'
+    printf '%s\n' "$page_one" | sed -n '7,19p' | sed 's/^\(.\{10\}\)    /\1/; s/$/\r/'
+    printf '%s\n' "$page_two" | sed 's/^\(.\{10\}\)    /\1/; s/$/\r/'
+} >expected_text
+{
+    cat expected_text
+    printf '\032'
+    tail -c +1565 expected_text | head -c 100
+} >expected_report
+expect_eq "expected report size" "$(stat -c %s expected_report)" 1792
+
 # The end of input is the key at the pause.
 out=$(printf '16\n0\n' | "$acbus")
 status=$?
@@ -71,10 +86,26 @@ expect_eq "report title line" "$(head -c 21 ACBUSREP | od -An -c | tr -s ' ')" \
     "$(printf '8XC196KC AC TIMINGS\r\n' | od -An -c | tr -s ' ')"
 expect_eq "end-of-file byte" "$(od -An -tx1 -j 1691 -N 1 ACBUSREP | tr -d ' ')" 1a
 
-# A standard output closed early does not cut the run short.
+# A standard output whose reader has gone before the program writes does not
+# cut the run short. The fifos set the order without a sleep: the reader
+# opens and leaves before the keys are sent, and nothing is written before the
+# keys have come.
 rm -f ACBUSREP
-printf '16\r\n0\r\n \r\n' | "$acbus" | head -n 3 >/dev/null
-expect_eq "report after a closed output" "$(stat -c %s ACBUSREP 2>/dev/null)" 1792
+mkfifo keys screen
+"$acbus" <keys >screen &
+pid=$!
+exec 3>keys 4<screen
+exec 4<&-
+printf '16\n0\n' >&3
+exec 3>&-
+wait "$pid"
+status=$?
+rm -f keys screen
+expect_eq "exit status after a closed output" "$status" 0
+if ! cmp -s ACBUSREP expected_report; then
+    fail "report after a closed output"
+    cmp ACBUSREP expected_report
+fi
 
 # A frequency of 0 stops the run with status 3 and no report.
 rm -f ACBUSREP
