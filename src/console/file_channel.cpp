@@ -27,7 +27,18 @@ void discard(Console& console, FileChannel& channel) {
     console.files.remove_if([&](const FileChannel& open) { return &open == &channel; });
 }
 
+// The records written so far replace the old file; a file that got none
+// leaves the old one as it was.
+void end_file(Console& console, const FileChannel& channel) {
+    if (channel.next_record > 0) {
+        console.host.files.commit(channel.handle);
+    } else {
+        console.host.files.discard(channel.handle);
+    }
+}
+
 void flush_record(Console& console, FileChannel& channel) {
+    const int pending = channel.buffer_count;
     channel.buffer_count = 0;
     // The whole buffer goes out, whatever it holds beyond the new bytes.
     const FileStatus status = console.host.files.write_record(channel.handle, channel.next_record,
@@ -36,9 +47,13 @@ void flush_record(Console& console, FileChannel& channel) {
         ++channel.next_record;
         return;
     }
-    if (is_hardware_error(status)) raise_hardware_error(status);
+    if (is_hardware_error(status)) {
+        // The record keeps its text for the next try, at the close.
+        channel.buffer_count = pending;
+        raise_hardware_error(status);
+    }
     channel.mode = FileChannel::Mode::failed;
-    console.host.files.close(channel.handle);
+    end_file(console, channel);
     raise_error(ERROR_DISK_FULL);
 }
 
@@ -48,7 +63,6 @@ void open_output(Console& console, int file_number, std::string_view name) {
     FileChannel& channel = console.files.emplace_front();
     channel.file_number = file_number;
     channel.name = std::string(name);
-    console.host.files.remove(channel.name);
     const FileStatus status = console.host.files.create(channel.name, channel.handle);
     if (status == FileStatus::ok) return;
     console.files.pop_front();
@@ -83,9 +97,13 @@ int file_width(const FileChannel& channel) {
 
 void close_file(Console& console, FileChannel& channel) {
     if (channel.mode == FileChannel::Mode::output) {
-        file_write_char(console, channel, END_OF_FILE_BYTE);
+        // A close that failed before has already added its end-of-file byte.
+        if (!channel.end_of_file_added) {
+            file_write_char(console, channel, END_OF_FILE_BYTE);
+            channel.end_of_file_added = true;
+        }
         if (channel.buffer_count != 0) flush_record(console, channel);
-        console.host.files.close(channel.handle);
+        end_file(console, channel);
     }
     discard(console, channel);
 }
@@ -100,7 +118,7 @@ void close_all_files_quietly(Console& console) noexcept {
         try {
             close_file(console, channel);
         } catch (const RuntimeError&) {
-            if (channel.mode == FileChannel::Mode::output) console.host.files.close(channel.handle);
+            if (channel.mode == FileChannel::Mode::output) end_file(console, channel);
             discard(console, channel);
         }
     }

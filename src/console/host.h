@@ -27,16 +27,21 @@ enum class FileStatus { ok, refused, no_room, write_protected, not_ready, media_
 
 inline constexpr int FILE_RECORD_SIZE = 128;
 
+// A file is written as a replacement: under its name the old file stays as it
+// was until the new one is committed, which puts it there in one step.
 struct HostFiles {
-    // Removes the file of that name if there is one; failures are ignored.
-    std::function<void(const std::string& name)> remove;
-    // Creates the file empty, never through a link or a file that appeared in
-    // between. On success `handle` is set.
+    // Starts a new, empty file to replace the one of that name; nothing is
+    // written through a link or a file that someone else made. Refused when
+    // the delete of the old file would leave it (a read-only file). On
+    // success `handle` is set.
     std::function<FileStatus(const std::string& name, int& handle)> create;
     // Writes one FILE_RECORD_SIZE-byte record at `record` (counted from 0).
     std::function<FileStatus(int handle, std::uint32_t record, const std::uint8_t* bytes)>
         write_record;
-    std::function<void(int handle)> close;
+    // Closes the file and puts it in place of the old one.
+    std::function<void(int handle)> commit;
+    // Closes the file and removes it; the old one stays.
+    std::function<void(int handle)> discard;
 };
 
 struct HostDisplay {

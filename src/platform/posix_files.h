@@ -6,9 +6,13 @@
 
 namespace acbus {
 
-// remove = unlink; create = a new file that no link or planted file can
-// redirect (O_CREAT | O_EXCL | O_NOFOLLOW, mode 0666 less the umask);
-// write_record = pwrite at record × 128; close = close.
+// create = a new file beside the old one under a name no other run uses
+// (O_CREAT | O_EXCL | O_NOFOLLOW, mode 0666 less the umask), refused when the
+// old one is a directory or a regular file without write permission for its
+// owner; write_record = pwrite at record × 128; commit = rename over the old
+// name; discard = unlink. A terminating signal removes every new file that is
+// not yet committed (the process host installs the handlers); the process must
+// not change its directory while one is open.
 HostFiles posix_file_services();
 
 // How an errno of a file service is reported: a read-only file system is a

@@ -37,6 +37,13 @@ extern "C" void on_terminating_signal(int signal_number) {
     _exit(128 + signal_number);
 }
 
+sigset_t terminating_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal_number : TERMINATING_SIGNALS) sigaddset(&set, signal_number);
+    return set;
+}
+
 }  // namespace
 
 void add_termination_cleanup(TerminationCleanup cleanup) {
@@ -49,8 +56,7 @@ void add_termination_cleanup(TerminationCleanup cleanup) {
 void install_termination_handlers() {
     struct sigaction action {};
     action.sa_handler = on_terminating_signal;
-    sigemptyset(&action.sa_mask);
-    for (int signal_number : TERMINATING_SIGNALS) sigaddset(&action.sa_mask, signal_number);
+    action.sa_mask = terminating_signals();
     // The handler never returns, so no flag for restarting a call is needed.
     action.sa_flags = 0;
     for (int signal_number : TERMINATING_SIGNALS) {
@@ -59,6 +65,15 @@ void install_termination_handlers() {
         if (previous.sa_handler == SIG_IGN) continue;
         sigaction(signal_number, &action, nullptr);
     }
+}
+
+TerminationSignalsHeld::TerminationSignalsHeld() {
+    const sigset_t held = terminating_signals();
+    sigprocmask(SIG_BLOCK, &held, &previous_mask);
+}
+
+TerminationSignalsHeld::~TerminationSignalsHeld() {
+    sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
 }
 
 }  // namespace acbus

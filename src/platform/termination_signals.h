@@ -4,6 +4,8 @@
 // terminal in raw mode, a half-written file) registers a cleanup here, and the
 // process still ends by the signal it was sent, so its parent sees that signal.
 
+#include <signal.h>
+
 namespace acbus {
 
 // An async-signal-safe action to run when a catchable signal ends the process.
@@ -17,5 +19,16 @@ void add_termination_cleanup(TerminationCleanup cleanup);
 // end the process by that same signal. A signal that the parent left ignored
 // (as `nohup` does for SIGHUP) stays ignored.
 void install_termination_handlers();
+
+// Holds the terminating signals off while it lives, so that a step and the
+// record of it that a cleanup reads (a file made and its path noted) happen
+// as one. A signal sent meanwhile arrives when it ends.
+struct TerminationSignalsHeld {
+    TerminationSignalsHeld();
+    ~TerminationSignalsHeld();
+    TerminationSignalsHeld(const TerminationSignalsHeld&) = delete;
+    TerminationSignalsHeld& operator=(const TerminationSignalsHeld&) = delete;
+    sigset_t previous_mask;
+};
 
 }  // namespace acbus

@@ -54,6 +54,75 @@ TEST_F(FileFixture, AnExistingFileIsReplaced) {
     EXPECT_EQ(file_text(file()).find('z'), std::string::npos);
 }
 
+TEST_F(FileFixture, TheOldFileStaysUntilTheClose) {
+    const std::vector<std::uint8_t> old(1000, 'z');
+    session.files.files["ACBUSREP"] = old;
+    FileChannel& channel = open();
+    write(channel, std::string(300, 'a'));
+    EXPECT_EQ(file(), old);
+    close_all_files(console);
+    EXPECT_EQ(file().size(), 384u);
+    EXPECT_EQ(session.files.open_handles, 0);
+}
+
+TEST_F(FileFixture, AFileThatGetsNoRecordLeavesTheOldOne) {
+    const std::vector<std::uint8_t> old(1000, 'z');
+    session.files.files["ACBUSREP"] = old;
+    session.files.failing_record = 0;
+    FileChannel& channel = open();
+    write(channel, std::string(128, 'a'));
+    EXPECT_THROW(write(channel, "b"), RuntimeError);
+    close_all_files(console);
+    EXPECT_EQ(file(), old);
+    EXPECT_EQ(session.files.open_handles, 0);
+}
+
+// A disk failure (70, 71, 72) leaves the channel open; the close at the end of
+// the run tries the refused record again.
+struct RetryCase {
+    const char* name;
+    FileStatus status;
+    int failing_writes;    // how often the record is refused; 2 is the first try and the retry
+    std::string expected;  // the file after the end of the run
+};
+
+TEST_F(FileFixture, ARecordRefusedByTheDiskKeepsItsTextForTheRetry) {
+    const std::string a(256, 'a');
+    // The record buffer still holds the refused record behind the 0x1A.
+    const std::string filler(127, 'a');
+    const RetryCase cases[] = {
+        {"drive not ready once", FileStatus::not_ready, 1, a + "\x1A" + filler},
+        {"media error once", FileStatus::media_error, 1, a + "\x1A" + filler},
+        {"write protected once", FileStatus::write_protected, 1, a + "\x1A" + filler},
+        {"refused at the retry too", FileStatus::not_ready, 2, a.substr(0, 128)},
+    };
+    for (const RetryCase& c : cases) {
+        session.files = {};
+        session.files.failing_record = 1;
+        session.files.write_status = c.status;
+        session.files.failing_writes = c.failing_writes;
+        FileChannel& channel = open();
+        write(channel, a);
+        EXPECT_THROW(write(channel, "b"), RuntimeError) << c.name;
+        close_all_files_quietly(console);
+        EXPECT_EQ(file_text(file()), c.expected) << c.name;
+        EXPECT_TRUE(console.files.empty()) << c.name;
+        EXPECT_EQ(session.files.open_handles, 0) << c.name;
+    }
+}
+
+TEST_F(FileFixture, ACloseRefusedByTheDiskAddsTheEndOfFileByteOnce) {
+    session.files.failing_record = 0;
+    session.files.write_status = FileStatus::not_ready;
+    session.files.failing_writes = 1;
+    FileChannel& channel = open();
+    write(channel, "text");
+    EXPECT_THROW(close_all_files(console), RuntimeError);
+    close_all_files_quietly(console);
+    EXPECT_EQ(file_text(file()), "text\x1A" + std::string(123, '\0'));
+    EXPECT_EQ(session.files.open_handles, 0);
+}
+
 TEST_F(FileFixture, TheColumnCountsPrintableBytesSinceTheLastReturn) {
     FileChannel& channel = open();
     write(channel, std::string(70, 'x'));
@@ -96,6 +165,7 @@ TEST_F(FileFixture, ACreationThatIsRefusedLeavesNoChannel) {
         EXPECT_EQ(error.code(), ERROR_TOO_MANY_FILES);
     }
     EXPECT_TRUE(console.files.empty());
+    EXPECT_EQ(session.files.open_handles, 0);
 }
 
 TEST_F(FileFixture, OutputToAFileNumberThatIsNotOpenIsRefused) {

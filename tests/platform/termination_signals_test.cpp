@@ -84,5 +84,34 @@ TEST(TerminationSignals, ASignalTheParentIgnoredStaysIgnored) {
     EXPECT_EQ(WEXITSTATUS(end.wait_status), 0);
 }
 
+TEST(TerminationSignals, AHeldSignalArrivesWhenTheHoldEnds) {
+    int trace[2];
+    ASSERT_EQ(pipe(trace), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(trace[0]);
+        trace_pipe = trace[1];
+        add_termination_cleanup(first_cleanup);
+        install_termination_handlers();
+        {
+            const TerminationSignalsHeld held;
+            raise(SIGTERM);
+            note('h');  // still running: the signal waits
+        }
+        note('e');
+        _exit(0);
+    }
+    close(trace[1]);
+    std::string seen;
+    char byte;
+    while (read(trace[0], &byte, 1) == 1) seen += byte;
+    close(trace[0]);
+    int wait_status = 0;
+    waitpid(child, &wait_status, 0);
+    EXPECT_EQ(seen, "h1");
+    ASSERT_TRUE(WIFSIGNALED(wait_status)) << wait_status;
+    EXPECT_EQ(WTERMSIG(wait_status), SIGTERM);
+}
+
 }  // namespace
 }  // namespace acbus

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/scripted_console.h"
@@ -115,6 +116,69 @@ TEST(RunEnd, AFileFailureEndsTheRunBelowTheSecondPage) {
             EXPECT_EQ(report->second.size(), c.file_size) << c.name;
         }
         EXPECT_EQ(run.session.files.open_handles, 0) << c.name;
+    }
+}
+
+MemoryFiles with_old_report(MemoryFiles files) {
+    files.files["ACBUSREP"] = std::vector<std::uint8_t>(256, 'o');
+    return files;
+}
+
+TEST(RunEnd, ARunThatWritesNoRecordLeavesThePreviousReport) {
+    for (const auto& [name, script, files] : {
+             std::tuple{"frequency 0", typed("0\r0\r"), with_old_report({})},
+             std::tuple{"a break in the entry", typed("1") + keys({KEY_CTRL_C}),
+                        with_old_report({})},
+             std::tuple{"creation refused", typed("16\r0\r "),
+                        with_old_report(failing_create(FileStatus::refused))},
+             std::tuple{"write-protected disk", typed("16\r0\r "),
+                        with_old_report(failing_create(FileStatus::write_protected))},
+             std::tuple{"no room for the first record", typed("16\r0\r "),
+                        with_old_report(failing_record(0, FileStatus::no_room))},
+             std::tuple{"media error on the first record", typed("16\r0\r "),
+                        with_old_report(failing_record(0, FileStatus::media_error))},
+         }) {
+        const RunResult run = run_program(script, files);
+        EXPECT_EQ(run.status, 3) << name;
+        EXPECT_EQ(run.session.files.files.at("ACBUSREP"), std::vector<std::uint8_t>(256, 'o'))
+            << name;
+        EXPECT_EQ(run.session.files.open_handles, 0) << name;
+    }
+}
+
+// A record that the disk refuses once is written whole by the closing at the
+// end of the run, the end-of-file byte after it: the report is the one a run
+// without the failure writes, up to that record.
+TEST(RunEnd, ARecordRefusedOnceIsWrittenWholeAtTheEnd) {
+    const RunResult clean = run_program(typed("16\r0\r "));
+    const std::vector<std::uint8_t>& whole = clean.session.files.files.at("ACBUSREP");
+    ASSERT_EQ(whole.size(), 1792u);
+    struct Case {
+        std::uint32_t record;
+        FileStatus status;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{0, FileStatus::media_error, "Disk Media Error at address 1F6A:07E1"},
+             Case{7, FileStatus::not_ready, "Disk not Ready at address 1F6A:07C3"},
+             // The last record, with the end-of-file byte, goes out at the close.
+             Case{13, FileStatus::not_ready, "Disk not Ready at address 1F6A:0812"},
+             Case{13, FileStatus::write_protected, "Disk Write Protect at address 1F6A:0812"},
+         }) {
+        MemoryFiles files = with_old_report(failing_record(c.record, c.status));
+        files.failing_writes = 1;
+        const RunResult run = run_program(typed("16\r0\r "), files);
+        EXPECT_EQ(run.status, 3) << c.message;
+        EXPECT_EQ(screen_lines(*run.session.final_screen, 20, 22), (Lines{"", c.message, ""}));
+        const std::size_t kept = (c.record + 1) * std::size_t{FILE_RECORD_SIZE};
+        std::vector<std::uint8_t> expected(whole.begin(), whole.begin() + kept);
+        if (kept < whole.size()) {
+            // The record buffer still holds the record before the end-of-file byte.
+            expected.push_back(0x1A);
+            expected.insert(expected.end(), whole.begin() + kept - 127, whole.begin() + kept);
+        }
+        EXPECT_EQ(run.session.files.files.at("ACBUSREP"), expected) << c.message;
+        EXPECT_EQ(run.session.files.open_handles, 0) << c.message;
     }
 }
 

@@ -80,24 +80,35 @@ Host scripted_host(ScriptedSession& session) {
     };
 
     MemoryFiles& files = session.files;
-    host.files.remove = [&files](const std::string& name) { files.files.erase(name); };
     host.files.create = [&files](const std::string& name, int& handle) {
         if (files.create_status != FileStatus::ok) return files.create_status;
-        files.files[name] = {};
-        handle = 1;
+        handle = files.next_handle++;
+        files.new_files[handle] = {name, {}};
         ++files.open_handles;
         return FileStatus::ok;
     };
-    host.files.write_record = [&files](int, std::uint32_t record, const std::uint8_t* bytes) {
-        if (files.failing_record == record) return files.write_status;
-        // This host keeps one file at a time: the report.
-        auto& contents = files.files.begin()->second;
+    host.files.write_record = [&files](int handle, std::uint32_t record,
+                                       const std::uint8_t* bytes) {
+        if (files.failing_record == record && files.failing_writes.value_or(1) > 0) {
+            if (files.failing_writes) --*files.failing_writes;
+            return files.write_status;
+        }
+        auto& contents = files.new_files.at(handle).bytes;
         const std::size_t end = (record + 1) * static_cast<std::size_t>(FILE_RECORD_SIZE);
         if (contents.size() < end) contents.resize(end);
         std::copy(bytes, bytes + FILE_RECORD_SIZE, contents.begin() + (end - FILE_RECORD_SIZE));
         return FileStatus::ok;
     };
-    host.files.close = [&files](int) { --files.open_handles; };
+    host.files.commit = [&files](int handle) {
+        MemoryFiles::NewFile& file = files.new_files.at(handle);
+        files.files[file.name] = std::move(file.bytes);
+        files.new_files.erase(handle);
+        --files.open_handles;
+    };
+    host.files.discard = [&files](int handle) {
+        files.new_files.erase(handle);
+        --files.open_handles;
+    };
     return host;
 }
 

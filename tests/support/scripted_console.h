@@ -22,13 +22,22 @@ std::vector<KeyEvent> keys(std::initializer_list<KeyPress> presses);
 KeyEvent break_request();
 std::vector<KeyEvent> operator+(std::vector<KeyEvent> a, const std::vector<KeyEvent>& b);
 
-// Files kept in memory, with failures to order.
+// Files kept in memory, with failures to order. A new file is kept apart
+// until it is committed, when it takes its name's place in `files`.
 struct MemoryFiles {
-    std::map<std::string, std::vector<std::uint8_t>> files;
+    std::map<std::string, std::vector<std::uint8_t>> files;  // by name, as committed
     FileStatus create_status = FileStatus::ok;
-    // The write of this record (counted from 0) fails with write_status.
+    // The write of this record (counted from 0) fails with write_status, each
+    // time or only the first `failing_writes` times.
     std::optional<std::uint32_t> failing_record;
     FileStatus write_status = FileStatus::no_room;
+    std::optional<int> failing_writes;
+    struct NewFile {
+        std::string name;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::map<int, NewFile> new_files;  // by handle, until committed or discarded
+    int next_handle = 1;
     int open_handles = 0;
 };
 
