@@ -4,12 +4,29 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <memory>
 
 namespace acbus {
 
+namespace {
+
+// What one read took from the descriptor and the keys have not used yet.
+struct InputBuffer {
+    unsigned char bytes[4096];
+    std::size_t next = 0;
+    std::size_t end = 0;
+};
+
+}  // namespace
+
 ByteSource fd_byte_source(int fd) {
-    return [fd](int timeout_ms) -> ByteRead {
+    auto buffer = std::make_shared<InputBuffer>();
+    return [fd, buffer](int timeout_ms) -> ByteRead {
+        InputBuffer& input = *buffer;
         for (;;) {
+            if (input.next < input.end)
+                return ByteRead{ByteRead::Kind::byte, input.bytes[input.next++]};
             pollfd ready{fd, POLLIN, 0};
             // An interrupted wait starts again with its full timeout: a signal
             // can only lengthen the wait for the rest of a sequence.
@@ -19,9 +36,13 @@ ByteSource fd_byte_source(int fd) {
                 return ByteRead{};
             }
             if (count == 0) return ByteRead{ByteRead::Kind::timeout, 0};
-            unsigned char byte = 0;
-            ssize_t got = read(fd, &byte, 1);
-            if (got == 1) return ByteRead{ByteRead::Kind::byte, byte};
+            // The descriptor is ready, so this takes what is there without waiting.
+            ssize_t got = read(fd, input.bytes, sizeof input.bytes);
+            if (got > 0) {
+                input.next = 0;
+                input.end = static_cast<std::size_t>(got);
+                continue;
+            }
             if (got == 0) return ByteRead{};
             if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
             return ByteRead{};

@@ -8,8 +8,10 @@
 
 namespace acbus {
 
-// The bytes of `fd`, read one at a time so that nothing is taken from the
-// descriptor before a key needs it. A read error counts as the end.
+// The bytes of `fd`. Each read takes what is there, up to a block, and the
+// bytes are handed out one by one from it; only when it is used up does the
+// source poll the descriptor again, so a poll with timeout 0 finds a byte that
+// was already read, or one that is waiting. A read error counts as the end.
 ByteSource fd_byte_source(int fd);
 
 // Writes all of `bytes`, going on after interrupted and partial writes. False
