@@ -79,30 +79,31 @@ Output start_output(Console& console, PrintChannel channel) {
 
 }  // namespace
 
+std::string item_text(const PrintItem& item) {
+    if (const auto* text = std::get_if<std::string_view>(&item)) return std::string(*text);
+    // The blank after a number is part of the item, written before any line end.
+    return free_format(std::get<Single>(item)) + ' ';
+}
+
+std::string formatted_text(std::string_view format, Single value) {
+    const FormatText parts = read_format(format);
+    return parts.before + format_field(value, parts.field) + parts.after;
+}
+
 void print_item(Console& console, PrintChannel channel, const PrintItem& item,
                 Separator separator) {
     Output output = start_output(console, channel);
-    if (const auto* text = std::get_if<std::string_view>(&item)) {
-        output.fit(static_cast<int>(text->size()));
-        output.put(*text);
-    } else {
-        const std::string number = free_format(std::get<Single>(item));
-        output.fit(static_cast<int>(number.size()) + 1);
-        output.put(number);
-        // The blank after a number is written before any line end.
-        output.put(' ');
-    }
+    const std::string text = item_text(item);
+    output.fit(static_cast<int>(text.size()));
+    output.put(text);
     output.separate(separator);
 }
 
 void print_formatted(Console& console, PrintChannel channel, std::string_view format, Single value,
                      Separator separator) {
     Output output = start_output(console, channel);
-    const FormatText parts = read_format(format);
-    output.put(parts.before);
     // A formatted value is never moved to a new line; it wraps at the edge.
-    output.put(format_field(value, parts.field));
-    output.put(parts.after);
+    output.put(formatted_text(format, value));
     output.separate(separator);
 }
 

@@ -2,6 +2,7 @@
 // Output statements: items placed on a channel (the screen, or an open file by
 // its number) with print zones, the line-fit rule and line ends.
 
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -28,9 +29,17 @@ enum class Separator { zone, none, end_line };
 
 using PrintItem = std::variant<std::string_view, Single>;
 
-// A text is written as it is, a Single in free format followed by one blank.
+// The characters of an item: a text as it is, a Single in free format followed
+// by one blank.
+std::string item_text(const PrintItem& item);
+// The characters of one value through a format text: the literal text around
+// the field, and the field.
+std::string formatted_text(std::string_view format, Single value);
+
+// Writes the item_text, moved to a new line first when it does not fit.
 void print_item(Console& console, PrintChannel channel, const PrintItem& item, Separator separator);
-// One value through a format text such as "###.# nS   ".
+// Writes the formatted_text of one value through a format text such as
+// "###.# nS   "; it is never moved to a new line.
 void print_formatted(Console& console, PrintChannel channel, std::string_view format, Single value,
                      Separator separator);
 // CR on the screen, CR LF on a file.
