@@ -21,4 +21,12 @@ Host console_host_for_process() {
     return make_redirected_host(0, 1);
 }
 
+Host quiet_host_for_process() {
+    signal(SIGXFSZ, SIG_IGN);
+    Host host;
+    host.keyboard.next = [](KeyWait) { return KeyEvent{KeyEvent::Kind::break_request, {}}; };
+    host.files = posix_file_services();
+    return host;
+}
+
 }  // namespace acbus

@@ -8,6 +8,13 @@ namespace acbus {
 
 Host console_host_for_process();
 
+// The host of a run without the dialogue: nothing is shown, no key arrives
+// (every read is a break request), and the files are the process's own. The
+// terminal is not touched. A file-size limit comes back as the error of the
+// write that meets it; a closed standard output ends the process by SIGPIPE,
+// as it ends any filter.
+Host quiet_host_for_process();
+
 // Makes a closed output and a file-size limit come back as the errors EPIPE and
 // EFBIG of the write that meets them, instead of ending the process.
 void ignore_write_signals();

@@ -1,7 +1,18 @@
+#include <iostream>
+#include <string_view>
+#include <vector>
+
 #include "platform/process_host.h"
+#include "report/batch.h"
+#include "report/command_line.h"
 #include "report/program_flow.h"
 
-int main() {
+int main(int argc, char* argv[]) {
+    const acbus::CommandLine command =
+        acbus::read_command_line(std::vector<std::string_view>(argv + 1, argv + argc));
+    if (command.action != acbus::CommandLine::Action::dialogue)
+        return acbus::run_without_dialogue(command, acbus::quiet_host_for_process, std::cout,
+                                           std::cerr);
     acbus::Console console = acbus::console_start(acbus::console_host_for_process());
     return acbus::run_timing_report(console);
 }

@@ -1,0 +1,40 @@
+#pragma once
+// The program's arguments. None: the dialogue, exactly as without this code.
+// --help and --version: a text on standard output. --xtal and --wait: the
+// timing table for every combination of the values given, without the
+// dialogue. Anything else: a one-line usage error.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "numbers/single.h"
+
+namespace acbus {
+
+inline constexpr int STATUS_USAGE = 2;
+
+enum class OutputFormat { report, table, csv, json };
+
+struct BatchRequest {
+    std::vector<Single> xtal_mhz;     // in the order given
+    std::vector<Single> wait_states;  // a range gives each of its values
+    OutputFormat format = OutputFormat::report;
+    bool write_report_file = false;  // --report: ACBUSREP as the dialogue writes it
+};
+
+struct CommandLine {
+    enum class Action { dialogue, help, version, batch, usage_error };
+    Action action = Action::dialogue;
+    BatchRequest batch;
+    std::string usage_error;  // the message, without the program's name
+};
+
+// The arguments after the program's name, read from left to right: --help or
+// --version answers at once, and the first argument in error ends the reading.
+CommandLine read_command_line(const std::vector<std::string_view>& arguments);
+
+std::string_view help_text();
+std::string_view version_text();
+
+}  // namespace acbus
