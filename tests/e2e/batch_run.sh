@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# The built program with arguments: help, version and usage errors, and the
+# timing table without the dialogue, checked against what the dialogue itself
+# shows and writes for the same entries.
+set -u
+acbus=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+expect_eq() {  # name, actual, expected
+    if [ "$2" != "$3" ]; then
+        fail "$1"
+        diff <(printf '%s\n' "$3") <(printf '%s\n' "$2") | head -20
+    fi
+}
+
+# run NAME ARGS...: the exit status, standard output and standard error of one run
+run() {
+    "$acbus" "$@" >out 2>err </dev/null
+    status=$?
+}
+
+# --- help, version, usage errors -------------------------------------------
+run --help
+expect_eq "status of --help" "$status" 0
+expect_eq "--help starts with the usage" "$(head -n 1 out)" "Usage: acbus"
+grep -q -- "--format report|table|csv|json" out || fail "--help names the formats"
+expect_eq "--help writes nothing on standard error" "$(cat err)" ""
+
+run --version
+expect_eq "status of --version" "$status" 0
+grep -Eqx 'acbus [0-9]+\.[0-9]+\.[0-9]+' out || fail "--version: $(cat out)"
+
+for arguments in "--bogus" "16" "-x 16" "-x 16 -w 0 --format xml" "-x 12,16 -w 0 --report"; do
+    # shellcheck disable=SC2086
+    run $arguments
+    expect_eq "status of: $arguments" "$status" 2
+    expect_eq "one line on standard error for: $arguments" "$(wc -l <err)" 1
+    grep -q '^acbus: ' err || fail "the usage error names the program: $(cat err)"
+    expect_eq "nothing on standard output for: $arguments" "$(wc -c <out)" 0
+done
+
+# --- the dialogue's own screen and report for the same entries ---------------
+# Page lines of a row: the label, the zone step, the field, " nS   ", the text.
+for entries in "12 0" "12 1" "16 0" "16 1"; do
+    set -- $entries
+    mkdir -p "dialogue/$1-$2"
+    (cd "dialogue/$1-$2" && printf '%s\n%s\n' "$1" "$2" | "$acbus" >screen) ||
+        fail "the dialogue for $1 and $2"
+done
+
+# The report of one combination is the report file's text, line for line.
+run -x 16 -w 0
+expect_eq "status of a report" "$status" 0
+# The file's text ends at the end-of-file byte; its lines end in CR LF.
+python3 -c '
+import sys
+data = open("dialogue/16-0/ACBUSREP", "rb").read()
+sys.stdout.buffer.write(data[: data.index(b"\x1a")].replace(b"\r\n", b"\n"))' >file_text
+cmp -s out file_text || fail "report of 16 MHz, 0 wait states"
+diff file_text out | head -10
+expect_eq "the report's line count" "$(wc -l <out)" 37
+[ -e ACBUSREP ] && fail "a report file without --report"
+
+# --report writes the very file the dialogue writes.
+run -x 16 -w 0 --report --format table
+expect_eq "status with --report" "$status" 0
+cmp -s ACBUSREP dialogue/16-0/ACBUSREP || fail "--report writes the dialogue's file"
+expect_eq "--report still writes the format asked for" "$(head -c 9 out)" "XTAL FREQ"
+rm -f ACBUSREP
+
+# --- CSV and JSON through real parsers, against the screen --------------------
+run -x 12,16 -w 0,1 --format csv
+expect_eq "status of csv" "$status" 0
+cp out table.csv
+run -x 12,16 -w 0-1 --format json
+expect_eq "status of json" "$status" 0
+cp out table.json
+
+python3 - <<'PYTHON' || fail "csv and json agree with the screen"
+import csv, json, re, sys
+
+row = re.compile(r"^(.{10})    (.*?) nS   (.*)$")
+
+def screen(xtal, wait):
+    shown = {}
+    with open(f"dialogue/{xtal}-{wait}/screen", encoding="utf-8") as f:
+        for line in f.read().split("\n"):
+            m = row.match(line)
+            if m and not line.startswith("XTAL") and not line.startswith("WAIT"):
+                label, value, description = m.groups()
+                shown[label.rstrip()] = (value.strip(), description)
+    assert len(shown) == 32, (xtal, wait, len(shown))
+    return shown
+
+def label(parameter, bound):
+    return f"{parameter} {bound}" if bound else parameter
+
+problems = []
+combinations = [("12", "0"), ("12", "1"), ("16", "0"), ("16", "1")]
+
+with open("table.csv", newline="") as f:
+    raw = f.read()
+if raw.count("\r\n") != raw.count("\n"):
+    problems.append("csv lines do not all end in CR LF")
+records = list(csv.DictReader(raw.splitlines(keepends=True)))
+if list(records[0].keys()) != ["xtal_mhz", "wait_states", "parameter", "bound", "ns", "description"]:
+    problems.append(f"csv header: {list(records[0].keys())}")
+with open("table.json") as f:
+    objects = json.load(f)
+
+for name, rows in (("csv", records), ("json", objects)):
+    if len(rows) != 4 * 32:
+        problems.append(f"{name}: {len(rows)} rows")
+    order = []
+    for r in rows:
+        xtal, wait = str(r["xtal_mhz"]), str(r["wait_states"])
+        if (xtal, wait) not in order:
+            order.append((xtal, wait))
+        shown_value, shown_description = screen(xtal, wait)[label(r["parameter"], r["bound"])]
+        if r["bound"] not in ("", "min", "max"):
+            problems.append(f"{name}: bound {r['bound']!r}")
+        if r["description"] != shown_description:
+            problems.append(f"{name}: description {r['description']!r}")
+        if name == "csv" and r["ns"] != shown_value:
+            problems.append(f"csv {xtal} {wait} {r['parameter']}: {r['ns']} against {shown_value}")
+        if name == "json":
+            if type(r["xtal_mhz"]) is not int or type(r["ns"]) is not float:
+                problems.append(f"json types: {r}")
+            elif r["ns"] != float(shown_value):
+                problems.append(f"json {xtal} {wait} {r['parameter']}: {r['ns']} against {shown_value}")
+    if order != combinations:
+        problems.append(f"{name}: combinations in the order {order}")
+
+for p in problems[:20]:
+    print(p)
+sys.exit(1 if problems else 0)
+PYTHON
+
+# An overflowed field: the "%" form, a string in JSON.
+run -x 1 -w 0 --format json
+python3 -c '
+import json, sys
+rows = json.load(open("out"))
+tosc = [r for r in rows if r["parameter"] == "TOSC"][0]
+sys.exit(0 if tosc["ns"] == "%1000.0" and rows[1]["ns"] == "%2000.0" else 1)' ||
+    fail "an overflowed field in json"
+
+# --- refused values and failing combinations ------------------------------------
+run -x 16MHZ -w 0
+expect_eq "status of a refused value" "$status" 2
+expect_eq "message of a refused value" "$(cat err)" 'acbus: -x value "16MHZ" is not a number'
+expect_eq "nothing on standard output after a refused value" "$(wc -c <out)" 0
+
+run --xtal 16 --wait 1e40
+expect_eq "status of an overflowing value" "$status" 2
+expect_eq "message of an overflowing value" "$(cat err)" 'acbus: --wait value "1e40": Overflow'
+
+run -x 0 -w 0 --report
+expect_eq "status of a frequency of 0" "$status" 3
+expect_eq "message of a frequency of 0" "$(cat err)" "acbus: --xtal 0 --wait 0: Division by zero"
+expect_eq "nothing on standard output after a frequency of 0" "$(wc -c <out)" 0
+[ -e ACBUSREP ] && fail "a report file after a frequency of 0"
+
+run -x 16,0 -w 0-1 --format csv
+expect_eq "status when some combinations fail" "$status" 3
+expect_eq "every failing combination" "$(cat err)" "acbus: --xtal 0 --wait 0: Division by zero
+acbus: --xtal 0 --wait 1: Division by zero"
+expect_eq "nothing on standard output when some fail" "$(wc -c <out)" 0
+
+# A report file that cannot be created.
+mkdir locked
+chmod 555 locked
+if [ "$(id -u)" = 0 ]; then
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    chmod 755 "$work"
+else
+    as_user=()
+fi
+(cd locked && "${as_user[@]}" "$acbus" -x 16 -w 0 --report >../out 2>../err)
+expect_eq "status of a report file refused" "$?" 3
+expect_eq "message of a report file refused" "$(cat err)" "acbus: ACBUSREP: Too many files"
+expect_eq "nothing on standard output when the report file is refused" "$(wc -c <out)" 0
+
+# --- no console ----------------------------------------------------------------
+# Standard input is never read: an input that never ends does not hold the run.
+if ! timeout 20 "$acbus" -x 16 -w 0 > out 2>&1 < <(sleep 60); then
+    fail "a batch run waits for standard input"
+fi
+expect_eq "the run beside an open input" "$(wc -l <out)" 37
+
+[ "$failures" = 0 ] && echo "all batch runs passed"
+[ "$failures" = 0 ]
