@@ -28,8 +28,9 @@ test:
 
 bench:
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DACBUS_BENCH=ON >/dev/null
-	cmake --build build/bench --target acbus_bench -j $(JOBS)
+	cmake --build build/bench --target acbus_bench acbus -j $(JOBS)
 	./build/bench/acbus_bench
+	bash bench/batch_csv_vs_awk.sh ./build/bench/acbus
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
