@@ -37,6 +37,14 @@ bool write_report_file(const BatchTimings& timings, const std::function<Host()>&
     }
 }
 
+// Every byte reached standard output, or the run failed.
+int finish_output(std::ostream& out, std::ostream& err) {
+    out.flush();
+    if (out) return STATUS_NORMAL;
+    err << PROGRAM << "standard output could not be written\n";
+    return STATUS_ABANDONED;
+}
+
 int run_batch(const BatchRequest& request, const std::function<Host()>& quiet_host,
               std::ostream& out, std::ostream& err) {
     const BatchComputation computed = compute_combinations(request.xtal_mhz, request.wait_states);
@@ -49,12 +57,7 @@ int run_batch(const BatchRequest& request, const std::function<Host()>& quiet_ho
     write_timings(computed.timings, request.format, [&](std::string_view piece) {
         if (out) out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
     });
-    out.flush();
-    if (!out) {
-        err << PROGRAM << "standard output could not be written\n";
-        return STATUS_ABANDONED;
-    }
-    return STATUS_NORMAL;
+    return finish_output(out, err);
 }
 
 }  // namespace
@@ -63,11 +66,11 @@ int run_without_dialogue(const CommandLine& command, const std::function<Host()>
                          std::ostream& out, std::ostream& err) {
     switch (command.action) {
         case CommandLine::Action::help:
-            out << help_text() << std::flush;
-            return out ? STATUS_NORMAL : STATUS_ABANDONED;
+            out << help_text();
+            return finish_output(out, err);
         case CommandLine::Action::version:
-            out << version_text() << std::flush;
-            return out ? STATUS_NORMAL : STATUS_ABANDONED;
+            out << version_text();
+            return finish_output(out, err);
         case CommandLine::Action::batch:
             return run_batch(command.batch, quiet_host, out, err);
         case CommandLine::Action::usage_error:

@@ -12,7 +12,8 @@
 
 namespace acbus {
 
-// Returns the exit status: 0; 2 after a usage error; 3 when a combination
+// Answers a command line that asks for anything but the dialogue, and returns
+// the exit status: 0; 2 after a usage error; 3 when a combination
 // failed or the report file or standard output could not be written.
 // `quiet_host` is asked for a host only by --report: one that shows nothing,
 // reads no key and has the process's own file services.

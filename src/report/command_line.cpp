@@ -22,8 +22,9 @@ writes them to standard output, without the dialogue.
   -x, --xtal LIST    crystal frequencies in MHz, separated by commas
   -w, --wait LIST    wait states, separated by commas; a range such as 0-3
                      gives each whole number from its first end to its last
-  --format FORMAT    report: the 37 lines of the report file (the default
-                       for one combination)
+  --format FORMAT    report: the 37 lines of the report file with LF line
+                       ends, one report after another (the default for one
+                       combination)
                      table: one row per parameter, one column per
                        combination (the default for several)
                      csv: a header line, then one row per parameter and
@@ -43,14 +44,15 @@ passed over, lower case counts as upper case, E or D starts an exponent, &H and
 the dialogue would refuse is a usage error.
 
 Every timing is the text the screen shows for it: one decimal, rounded half
-up, with a "%" in front when it is too wide for its field (a string in json,
-a number otherwise). The crystal and the wait states are written as the report
-file writes them (in json with a 0 before a leading point).
+away from zero, with a "%" in front when it is too wide for its field (a
+string in json, a number otherwise). The crystal and the wait states are
+written as the report file writes them (in json with a 0 before a leading
+point).
 
-Exit status: 0 on success; 2 for a usage error; 3, with nothing on standard
-output, when a combination cannot be computed (a frequency of 0 gives
-"Division by zero") or the report file cannot be written. The dialogue ends
-with 0, or 3 after a run-time error or a break.
+Exit status: 0 on success; 2 for a usage error; 3 when a combination cannot
+be computed (a frequency of 0 gives "Division by zero"), with nothing on
+standard output, or when the report file or standard output cannot be
+written. The dialogue ends with 0, or 3 after a run-time error or a break.
 
 Examples:
   acbus -x 12,16,20 -w 0
