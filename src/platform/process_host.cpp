@@ -23,6 +23,8 @@ Host console_host_for_process() {
 
 Host quiet_host_for_process() {
     signal(SIGXFSZ, SIG_IGN);
+    // A terminating signal still takes away a report that was not committed.
+    install_termination_handlers();
     Host host;
     host.keyboard.next = [](KeyWait) { return KeyEvent{KeyEvent::Kind::break_request, {}}; };
     host.files = posix_file_services();

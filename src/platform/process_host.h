@@ -11,8 +11,9 @@ Host console_host_for_process();
 // The host of a run without the dialogue: nothing is shown, no key arrives
 // (every read is a break request), and the files are the process's own. The
 // terminal is not touched. A file-size limit comes back as the error of the
-// write that meets it; a closed standard output ends the process by SIGPIPE,
-// as it ends any filter.
+// write that meets it; SIGTERM, SIGHUP and SIGQUIT take away a report not yet
+// committed, as in the dialogue; a closed standard output ends the process by
+// SIGPIPE, as it ends any filter.
 Host quiet_host_for_process();
 
 // Makes a closed output and a file-size limit come back as the errors EPIPE and
