@@ -37,11 +37,11 @@ writes them to standard output, without the dialogue.
   --help             show this text
   --version          show the version
 
-An option's value may also follow an equals sign (--xtal=16), and lists given
-in several options add up. Each value is read as at the prompts: blanks are
-passed over, lower case counts as upper case, E or D starts an exponent, &H and
-&O give hexadecimal and octal numbers, and an empty value is 0. A value that
-the dialogue would refuse is a usage error.
+A long option's value may also follow an equals sign (--xtal=16), and lists
+given in several options add up. Each value is read as at the prompts: blanks
+are passed over, lower case counts as upper case, E or D starts an exponent,
+&H and &O give hexadecimal and octal numbers, and an empty value is 0. A value
+that the dialogue would refuse is a usage error.
 
 Every timing is the text the screen shows for it: one decimal, rounded half
 away from zero, with a "%" in front when it is too wide for its field (a
