@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/code_page_437.h"
 
@@ -28,25 +29,52 @@ constexpr std::uint8_t f_key(int n) {
     return static_cast<std::uint8_t>(EXT_F1 + n - 1);
 }
 
+// The plain forms; a modifier is read off by modified_key.
 constexpr Sequence CSI_SEQUENCES[] = {
-    {"A", EXT_UP},           {"B", EXT_DOWN},         {"C", EXT_RIGHT},
-    {"D", EXT_LEFT},         {"H", EXT_HOME},         {"F", EXT_END},
-    {"1~", EXT_HOME},        {"7~", EXT_HOME},        {"4~", EXT_END},
-    {"8~", EXT_END},         {"2~", EXT_INS},         {"3~", EXT_DEL},
-    {"5~", EXT_PGUP},        {"6~", EXT_PGDN},        {"1;5C", EXT_CTRL_RIGHT},
-    {"1;5D", EXT_CTRL_LEFT}, {"1;5H", EXT_CTRL_HOME}, {"1;5F", EXT_CTRL_END},
-    {"6;5~", EXT_CTRL_PGDN}, {"11~", f_key(1)},       {"12~", f_key(2)},
-    {"13~", f_key(3)},       {"14~", f_key(4)},       {"15~", f_key(5)},
-    {"17~", f_key(6)},       {"18~", f_key(7)},       {"19~", f_key(8)},
-    {"20~", f_key(9)},       {"21~", f_key(10)},      {"[A", f_key(1)},
-    {"[B", f_key(2)},        {"[C", f_key(3)},        {"[D", f_key(4)},
-    {"[E", f_key(5)},
+    {"A", EXT_UP},     {"B", EXT_DOWN},   {"C", EXT_RIGHT},   {"D", EXT_LEFT},   {"H", EXT_HOME},
+    {"F", EXT_END},    {"a", EXT_UP},     {"b", EXT_DOWN},    {"c", EXT_RIGHT},  {"d", EXT_LEFT},
+    {"1~", EXT_HOME},  {"7~", EXT_HOME},  {"4~", EXT_END},    {"8~", EXT_END},   {"2~", EXT_INS},
+    {"3~", EXT_DEL},   {"5~", EXT_PGUP},  {"6~", EXT_PGDN},   {"11~", f_key(1)}, {"12~", f_key(2)},
+    {"13~", f_key(3)}, {"14~", f_key(4)}, {"15~", f_key(5)},  {"17~", f_key(6)}, {"18~", f_key(7)},
+    {"19~", f_key(8)}, {"20~", f_key(9)}, {"21~", f_key(10)}, {"[A", f_key(1)},  {"[B", f_key(2)},
+    {"[C", f_key(3)},  {"[D", f_key(4)},  {"[E", f_key(5)},
 };
 
 constexpr Sequence SS3_SEQUENCES[] = {
-    {"A", EXT_UP},  {"B", EXT_DOWN}, {"C", EXT_RIGHT}, {"D", EXT_LEFT}, {"H", EXT_HOME},
-    {"F", EXT_END}, {"P", f_key(1)}, {"Q", f_key(2)},  {"R", f_key(3)}, {"S", f_key(4)},
+    {"A", EXT_UP},   {"B", EXT_DOWN}, {"C", EXT_RIGHT},      {"D", EXT_LEFT},
+    {"H", EXT_HOME}, {"F", EXT_END},  {"P", f_key(1)},       {"Q", f_key(2)},
+    {"R", f_key(3)}, {"S", f_key(4)}, {"c", EXT_CTRL_RIGHT}, {"d", EXT_CTRL_LEFT},
 };
+
+// The PC keys that have a Ctrl form of their own.
+constexpr std::pair<std::uint8_t, std::uint8_t> CTRL_KEYS[] = {
+    {EXT_LEFT, EXT_CTRL_LEFT}, {EXT_RIGHT, EXT_CTRL_RIGHT}, {EXT_END, EXT_CTRL_END},
+    {EXT_PGDN, EXT_CTRL_PGDN}, {EXT_HOME, EXT_CTRL_HOME},
+};
+
+enum class Modifier { none, shift, ctrl, other };
+
+// xterm's parameter is 1 plus 1 for Shift, 2 for Alt, 4 for Ctrl (and 8 for Meta).
+Modifier xterm_modifier(std::string_view parameter) {
+    if (parameter == "1") return Modifier::none;
+    if (parameter == "2") return Modifier::shift;
+    if (parameter == "5") return Modifier::ctrl;
+    return Modifier::other;
+}
+
+// rxvt's suffixes in place of the "~".
+Modifier rxvt_modifier(char suffix) {
+    switch (suffix) {
+        case '~':
+            return Modifier::none;
+        case '$':
+            return Modifier::shift;
+        case '^':
+            return Modifier::ctrl;
+        default:
+            return Modifier::other;
+    }
+}
 
 template <std::size_t N>
 KeyPress look_up(const Sequence (&table)[N], std::string_view body) {
@@ -54,6 +82,54 @@ KeyPress look_up(const Sequence (&table)[N], std::string_view body) {
         if (sequence.body == body) return KeyPress{0, sequence.extended};
     }
     return UNASSIGNED_KEY;
+}
+
+KeyPress with_modifier(KeyPress key, Modifier modifier) {
+    if (key == UNASSIGNED_KEY) return key;
+    switch (modifier) {
+        case Modifier::none:
+        case Modifier::shift:
+            return key;
+        case Modifier::ctrl:
+            for (const auto& [plain, with_ctrl] : CTRL_KEYS)
+                if (plain == key.extended) return extended_key(with_ctrl);
+            return UNASSIGNED_KEY;
+        case Modifier::other:
+            break;
+    }
+    return UNASSIGNED_KEY;
+}
+
+bool all_digits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A CSI body that is a known key with a modifier: "1;mX", "n;m~" or rxvt's
+// "n$", "n^", "n@". Anything else is unassigned.
+KeyPress modified_key(std::string_view body) {
+    const char final_byte = body.back();
+    body.remove_suffix(1);
+    const std::size_t separator = body.find(';');
+    const std::string_view number = body.substr(0, separator);
+    if (!all_digits(number)) return UNASSIGNED_KEY;
+    if (separator == std::string_view::npos) {
+        if (final_byte == '~') return UNASSIGNED_KEY;  // the plain form is not known
+        return with_modifier(look_up(CSI_SEQUENCES, std::string(number) + '~'),
+                             rxvt_modifier(final_byte));
+    }
+    const std::string_view parameter = body.substr(separator + 1);
+    if (!all_digits(parameter)) return UNASSIGNED_KEY;
+    const Modifier modifier = xterm_modifier(parameter);
+    if (final_byte == '~') {
+        return with_modifier(look_up(CSI_SEQUENCES, std::string(number) + '~'), modifier);
+    }
+    if (number != "1") return UNASSIGNED_KEY;
+    const std::string plain(1, final_byte);
+    KeyPress key = look_up(CSI_SEQUENCES, plain);
+    // F1 to F4 keep their SS3 letters when a modifier moves them into CSI.
+    if (key == UNASSIGNED_KEY && final_byte >= 'P' && final_byte <= 'S')
+        key = look_up(SS3_SEQUENCES, plain);
+    return with_modifier(key, modifier);
 }
 
 ByteRead read_byte(KeyDecoder& decoder, int timeout_ms) {
@@ -95,12 +171,15 @@ KeyPress decode_sequence(KeyDecoder& decoder, bool is_csi) {
             decoder.held = *byte;
             return UNASSIGNED_KEY;
         }
+        // rxvt's Shift suffix ends "ESC [ n $" though "$" is no final byte.
+        const bool ends_sequence =
+            is_final_byte(*byte) || (is_csi && *byte == '$' && !too_long && all_digits(body));
         if (body.size() < MAX_SEQUENCE_BODY) {
             body.push_back(static_cast<char>(*byte));
         } else {
             too_long = true;
         }
-        if (is_final_byte(*byte)) {
+        if (ends_sequence) {
             // The Linux console sends its F1 to F5 as ESC [ [ A..E: the second
             // "[" is not the end of those.
             if (is_csi && body == "[") continue;
@@ -108,7 +187,9 @@ KeyPress decode_sequence(KeyDecoder& decoder, bool is_csi) {
         }
     }
     if (too_long) return UNASSIGNED_KEY;
-    return is_csi ? look_up(CSI_SEQUENCES, body) : look_up(SS3_SEQUENCES, body);
+    if (!is_csi) return look_up(SS3_SEQUENCES, body);
+    const KeyPress key = look_up(CSI_SEQUENCES, body);
+    return key == UNASSIGNED_KEY ? modified_key(body) : key;
 }
 
 KeyPress decode_escape(KeyDecoder& decoder) {
@@ -120,7 +201,7 @@ KeyPress decode_escape(KeyDecoder& decoder) {
         case 'O':
             return decode_sequence(decoder, false);
         case CR:
-            decoder.after_carriage_return = true;
+            decoder.after_carriage_return = decoder.line_feed_is_enter;
             return KEY_ALT_ENTER;
         default:
             decoder.held = *byte;
@@ -165,10 +246,10 @@ KeyPress decode_utf8(KeyDecoder& decoder, std::uint8_t lead) {
 KeyPress decode_key(KeyDecoder& decoder, std::uint8_t first) {
     switch (first) {
         case CR:
-            decoder.after_carriage_return = true;
+            decoder.after_carriage_return = decoder.line_feed_is_enter;
             return KEY_ENTER;
         case LF:
-            return KEY_ENTER;
+            return decoder.line_feed_is_enter ? KEY_ENTER : character_key(CHAR_LINE_FEED);
         case DEL:
         case CTRL_H:
             return KEY_BACKSPACE;

@@ -55,11 +55,13 @@ KeyDecoder decoder_over(std::shared_ptr<ScriptedSource> script, int sequence_tim
     return decoder;
 }
 
-// Every key of `bytes` as a pipe delivers them, up to the break at their end.
-std::vector<KeyPress> decode_all(const std::string& bytes) {
+// Every key of `bytes` as a pipe (or a terminal) delivers them, up to the
+// break at their end.
+std::vector<KeyPress> decode_all(const std::string& bytes, bool on_terminal = false) {
     auto script = std::make_shared<ScriptedSource>();
     script->items = bytes_of(bytes);
     KeyDecoder decoder = decoder_over(script, WAIT_FOREVER);
+    decoder.line_feed_is_enter = !on_terminal;
     std::vector<KeyPress> keys;
     for (std::size_t i = 0; i <= bytes.size(); ++i) {
         KeyEvent event = next_key(decoder, WAIT_FOREVER);
@@ -151,10 +153,71 @@ std::vector<DecodeCase> escape_sequences() {
     };
 }
 
+// Keys with a modifier, as xterm, tmux and rxvt send them.
+std::vector<DecodeCase> modified_keys() {
+    return {
+        {"xterm Shift-Up", "\x1b[1;2A", {extended(72)}},
+        {"xterm Shift-Down", "\x1b[1;2B", {extended(80)}},
+        {"xterm Shift-Right", "\x1b[1;2C", {extended(77)}},
+        {"xterm Shift-Left", "\x1b[1;2D", {extended(75)}},
+        {"xterm Shift-Home", "\x1b[1;2H", {extended(71)}},
+        {"xterm Shift-End", "\x1b[1;2F", {extended(79)}},
+        {"xterm Shift-Ins", "\x1b[2;2~", {extended(82)}},
+        {"xterm Shift-Del", "\x1b[3;2~", {extended(83)}},
+        {"xterm Shift-PgDn", "\x1b[6;2~", {extended(81)}},
+        {"xterm Shift-F1", "\x1b[1;2P", {extended(59)}},
+        {"xterm Shift-F5", "\x1b[15;2~", {extended(63)}},
+        {"xterm no modifier", "\x1b[1;1D", {extended(75)}},
+        {"xterm Ctrl-Home as ESC [ 7;5~", "\x1b[7;5~", {extended(119)}},
+        {"xterm Ctrl-End as ESC [ 4;5~", "\x1b[4;5~", {extended(117)}},
+        {"xterm Ctrl-Up", "\x1b[1;5A", {UNASSIGNED_KEY}},
+        {"xterm Ctrl-Down", "\x1b[1;5B", {UNASSIGNED_KEY}},
+        {"xterm Ctrl-PgUp", "\x1b[5;5~", {UNASSIGNED_KEY}},
+        {"xterm Ctrl-Del", "\x1b[3;5~", {UNASSIGNED_KEY}},
+        {"xterm Ctrl-F1", "\x1b[1;5P", {UNASSIGNED_KEY}},
+        {"xterm Alt-Left", "\x1b[1;3D", {UNASSIGNED_KEY}},
+        {"xterm Shift-Alt-Left", "\x1b[1;4D", {UNASSIGNED_KEY}},
+        {"xterm Ctrl-Shift-Left", "\x1b[1;6D", {UNASSIGNED_KEY}},
+        {"xterm Ctrl-Alt-End", "\x1b[1;7F", {UNASSIGNED_KEY}},
+        {"xterm modifier on an unknown key", "\x1b[99;2~", {UNASSIGNED_KEY}},
+        {"xterm modifier after a number other than 1", "\x1b[2;5D", {UNASSIGNED_KEY}},
+        {"xterm modifier with a third parameter", "\x1b[1;5;1D", {UNASSIGNED_KEY}},
+        {"xterm empty modifier", "\x1b[1;D", {UNASSIGNED_KEY}},
+        {"rxvt Shift-Up", "\x1b[a", {extended(72)}},
+        {"rxvt Shift-Down", "\x1b[b", {extended(80)}},
+        {"rxvt Shift-Right", "\x1b[c", {extended(77)}},
+        {"rxvt Shift-Left", "\x1b[d", {extended(75)}},
+        {"rxvt Ctrl-Up", "\x1bOa", {UNASSIGNED_KEY}},
+        {"rxvt Ctrl-Down", "\x1bOb", {UNASSIGNED_KEY}},
+        {"rxvt Ctrl-Right", "\x1bOc", {extended(116)}},
+        {"rxvt Ctrl-Left", "\x1bOd", {extended(115)}},
+        {"rxvt Ctrl-Home", "\x1b[7^", {extended(119)}},
+        {"rxvt Ctrl-End", "\x1b[8^", {extended(117)}},
+        {"rxvt Ctrl-PgDn", "\x1b[6^", {extended(118)}},
+        {"rxvt Ctrl-Ins", "\x1b[2^", {UNASSIGNED_KEY}},
+        {"rxvt Shift-Home", "\x1b[7$", {extended(71)}},
+        {"rxvt Shift-End", "\x1b[8$", {extended(79)}},
+        {"rxvt Shift-Del", "\x1b[3$", {extended(83)}},
+        {"rxvt Shift-F1", "\x1b[11$", {extended(59)}},
+        {"rxvt Ctrl-Shift-Home", "\x1b[7@", {UNASSIGNED_KEY}},
+        {"rxvt Shift-Del, then a digit", "\x1b[3$5", {extended(83), key('5')}},
+        {"rxvt Shift on an unknown key", "\x1b[99$x", {UNASSIGNED_KEY, key('x')}},
+        {"$ after a parameter is no end", "\x1b[1;$q5", {UNASSIGNED_KEY, key('5')}},
+    };
+}
+
+// A terminal sends CR for Enter: LF is a key of its own there.
+TEST(KeyDecoder, OnATerminalLineFeedIsCtrlJ) {
+    EXPECT_EQ(decode_all("\r\n", true), (std::vector<KeyPress>{key(13), key(10)}));
+    EXPECT_EQ(decode_all("\n", true), (std::vector<KeyPress>{key(10)}));
+    EXPECT_EQ(decode_all("\x1b\r\n", true), (std::vector<KeyPress>{extended(28), key(10)}));
+    EXPECT_EQ(decode_all("1\r", true), (std::vector<KeyPress>{key('1'), key(13)}));
+}
+
 std::vector<DecodeCase> unknown_sequences() {
     return {
         {"unknown CSI", "\x1b[99~a", {UNASSIGNED_KEY, key('a')}},
-        {"CSI with parameters", "\x1b[1;2P5", {UNASSIGNED_KEY, key('5')}},
+        {"CSI with parameters", "\x1b[1;2X5", {UNASSIGNED_KEY, key('5')}},
         {"CSI with intermediates", "\x1b[ q\r", {UNASSIGNED_KEY, key(13)}},
         {"overlong CSI", "\x1b[12;34;56;78;90Rx", {UNASSIGNED_KEY, key('x')}},
         {"unknown SS3", "\x1bOZz", {UNASSIGNED_KEY, key('z')}},
@@ -190,6 +253,7 @@ std::vector<DecodeCase> utf8_characters() {
 INSTANTIATE_TEST_SUITE_P(LineAndControlKeys, DecodesKeys,
                          ::testing::ValuesIn(line_and_control_keys()));
 INSTANTIATE_TEST_SUITE_P(EscapeSequences, DecodesKeys, ::testing::ValuesIn(escape_sequences()));
+INSTANTIATE_TEST_SUITE_P(ModifiedKeys, DecodesKeys, ::testing::ValuesIn(modified_keys()));
 INSTANTIATE_TEST_SUITE_P(UnknownSequences, DecodesKeys, ::testing::ValuesIn(unknown_sequences()));
 INSTANTIATE_TEST_SUITE_P(Utf8Characters, DecodesKeys, ::testing::ValuesIn(utf8_characters()));
 
