@@ -20,22 +20,25 @@ struct InputBuffer {
 
 }  // namespace
 
-ByteSource fd_byte_source(int fd) {
+ByteSource fd_byte_source(int fd, int wake_fd) {
     auto buffer = std::make_shared<InputBuffer>();
-    return [fd, buffer](int timeout_ms) -> ByteRead {
+    return [fd, wake_fd, buffer](int timeout_ms) -> ByteRead {
         InputBuffer& input = *buffer;
         for (;;) {
             if (input.next < input.end)
                 return ByteRead{ByteRead::Kind::byte, input.bytes[input.next++]};
-            pollfd ready{fd, POLLIN, 0};
+            pollfd ready[2] = {{fd, POLLIN, 0}, {wake_fd, POLLIN, 0}};
+            const bool wakeable = wake_fd >= 0 && timeout_ms == WAIT_FOREVER;
             // An interrupted wait starts again with its full timeout: a signal
             // can only lengthen the wait for the rest of a sequence.
-            int count = poll(&ready, 1, timeout_ms);
+            int count = poll(ready, wakeable ? 2 : 1, timeout_ms);
             if (count < 0) {
                 if (errno == EINTR) continue;
                 return ByteRead{};
             }
-            if (count == 0) return ByteRead{ByteRead::Kind::timeout, 0};
+            // The waker goes first: a break comes before the keys typed ahead.
+            if (count == 0 || (wakeable && ready[1].revents != 0))
+                return ByteRead{ByteRead::Kind::timeout, 0};
             // The descriptor is ready, so this takes what is there without waiting.
             ssize_t got = read(fd, input.bytes, sizeof input.bytes);
             if (got > 0) {

@@ -12,7 +12,11 @@ namespace acbus {
 // bytes are handed out one by one from it; only when it is used up does the
 // source poll the descriptor again, so a poll with timeout 0 finds a byte that
 // was already read, or one that is waiting. A read error counts as the end.
-ByteSource fd_byte_source(int fd);
+// When `wake_fd` is given, a wait for a first byte (WAIT_FOREVER) on the
+// descriptor also ends, as a timeout, once `wake_fd` is readable, even with
+// bytes waiting; waits inside a sequence do not, so a signal never cuts a key
+// in two. The caller empties `wake_fd`.
+ByteSource fd_byte_source(int fd, int wake_fd = -1);
 
 // Writes all of `bytes`, going on after interrupted and partial writes. False
 // when the output cannot take them (its reader has gone, or it failed): the

@@ -1,24 +1,62 @@
 #include "platform/process_host.h"
 
 #include <signal.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <string>
+
+#include "platform/fd_io.h"
 #include "platform/posix_files.h"
 #include "platform/redirected_console.h"
+#include "platform/terminal_environment.h"
+#include "platform/terminal_host.h"
 #include "platform/termination_signals.h"
 
 namespace acbus {
+namespace {
+
+constexpr int INPUT_FD = 0;
+constexpr int OUTPUT_FD = 1;
+constexpr int ERROR_FD = 2;
+
+bool runs_on_terminal() {
+    return isatty(INPUT_FD) && isatty(OUTPUT_FD) && names_a_terminal(std::getenv("TERM"));
+}
+
+GlyphSet glyphs_of_locale() {
+    const bool utf8 =
+        locale_uses_utf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+    return utf8 ? GlyphSet::utf8 : GlyphSet::ascii;
+}
+
+}  // namespace
 
 void ignore_write_signals() {
     signal(SIGPIPE, SIG_IGN);
     signal(SIGXFSZ, SIG_IGN);
 }
 
-Host console_host_for_process() {
+std::optional<Host> console_host_for_process() {
     ignore_write_signals();
     install_termination_handlers();
-    // Standard input and output are read and written as they are, terminal or
-    // not, until the program has a terminal host of its own.
-    return make_redirected_host(0, 1);
+    if (!runs_on_terminal()) return make_redirected_host(INPUT_FD, OUTPUT_FD);
+
+    TerminalSetup setup;
+    setup.input_fd = INPUT_FD;
+    setup.output_fd = OUTPUT_FD;
+    // A terminal that does not tell its size is taken as the smallest that works.
+    setup.size = terminal_size_of(OUTPUT_FD).value_or(TerminalSize{});
+    std::optional<int> width = screen_width_for(setup.size);
+    if (!width) {
+        write_fully(ERROR_FD, too_small_message(setup.size) + '\n');
+        return std::nullopt;
+    }
+    setup.width = *width;
+    setup.glyphs = glyphs_of_locale();
+    std::optional<Host> host = make_terminal_host(setup);
+    if (!host) return make_redirected_host(INPUT_FD, OUTPUT_FD);
+    return host;
 }
 
 Host quiet_host_for_process() {

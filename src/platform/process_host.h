@@ -2,11 +2,20 @@
 // The host this process runs on, and the process-wide setup it needs (signal
 // dispositions). Only main includes this header, once, at the start.
 
+#include <optional>
+
 #include "console/host.h"
 
 namespace acbus {
 
-Host console_host_for_process();
+// The exit status when the process has no console it can run on.
+inline constexpr int STATUS_NO_CONSOLE = 2;
+
+// The terminal when standard input and standard output are both terminals and
+// TERM names one; otherwise the redirected console on standard input and
+// output. Nothing when the terminal is too small for the screen: the reason is
+// then written to standard error, and nothing is drawn.
+std::optional<Host> console_host_for_process();
 
 // The host of a run without the dialogue: nothing is shown, no key arrives
 // (every read is a break request), and the files are the process's own. The

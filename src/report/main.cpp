@@ -1,5 +1,6 @@
 #include <iostream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/process_host.h"
@@ -13,6 +14,8 @@ int main(int argc, char* argv[]) {
     if (command.action != acbus::CommandLine::Action::dialogue)
         return acbus::run_without_dialogue(command, acbus::quiet_host_for_process, std::cout,
                                            std::cerr);
-    acbus::Console console = acbus::console_start(acbus::console_host_for_process());
+    std::optional<acbus::Host> host = acbus::console_host_for_process();
+    if (!host) return acbus::STATUS_NO_CONSOLE;
+    acbus::Console console = acbus::console_start(std::move(*host));
     return acbus::run_timing_report(console);
 }

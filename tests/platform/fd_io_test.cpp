@@ -109,5 +109,19 @@ TEST(FdByteSource, AFileIsReadToItsEnd) {
     std::fclose(file);
 }
 
+// A signal's byte on the waker ends a wait for a key, even with keys typed
+// ahead, so that a break comes first; a wait inside a sequence is not cut.
+TEST(FdByteSource, TheWakerEndsOnlyTheWaitForAKey) {
+    InputPipe input, waker;
+    ByteSource source = fd_byte_source(input.ends[0], waker.ends[0]);
+    input.send("7");
+    waker.send("s");
+    EXPECT_EQ(as_text(source(WAIT_FOREVER)), "<timeout>");
+    EXPECT_EQ(as_text(source(40)), "7");
+    EXPECT_EQ(as_text(source(0)), "<timeout>");
+    input.send("8");
+    EXPECT_EQ(as_text(source(0)), "8");
+}
+
 }  // namespace
 }  // namespace acbus

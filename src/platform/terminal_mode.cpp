@@ -1,0 +1,89 @@
+#include "platform/terminal_mode.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <exception>
+
+#include "platform/terminal_output.h"
+#include "platform/termination_signals.h"
+
+namespace acbus {
+namespace {
+
+// The one terminal of the process, as the restore routine must find it from a
+// signal handler: no allocation, no locks.
+struct SavedTerminal {
+    int input_fd = -1;
+    int output_fd = -1;
+    termios settings{};  // as the program found them
+    std::atomic<bool> raw{false};
+};
+
+SavedTerminal saved;
+std::terminate_handler previous_terminate = nullptr;
+
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void write_all(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(fd, bytes, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+[[noreturn]] void restore_then_terminate() {
+    restore_terminal();
+    if (previous_terminate) previous_terminate();
+    std::abort();
+}
+
+}  // namespace
+
+termios raw_settings_of(const termios& settings) {
+    termios raw = settings;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                          ICRNL | IXON | IXOFF);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return raw;
+}
+
+bool enter_raw_mode(int input_fd, int output_fd) {
+    termios settings{};
+    if (tcgetattr(input_fd, &settings) != 0) return false;
+    saved.input_fd = input_fd;
+    saved.output_fd = output_fd;
+    saved.settings = settings;
+    const termios raw = raw_settings_of(settings);
+    if (tcsetattr(input_fd, TCSADRAIN, &raw) != 0) return false;
+    saved.raw.store(true);
+    return true;
+}
+
+void reenter_raw_mode() {
+    if (saved.input_fd < 0) return;
+    const termios raw = raw_settings_of(saved.settings);
+    if (tcsetattr(saved.input_fd, TCSADRAIN, &raw) == 0) saved.raw.store(true);
+}
+
+void restore_terminal() {
+    if (!saved.raw.exchange(false)) return;
+    const int saved_errno = errno;
+    write_all(saved.output_fd, CURSOR_RESTORE.data(), CURSOR_RESTORE.size());
+    tcsetattr(saved.input_fd, TCSADRAIN, &saved.settings);
+    errno = saved_errno;
+}
+
+void restore_terminal_at_abnormal_ends() {
+    previous_terminate = std::set_terminate(restore_then_terminate);
+    add_termination_cleanup(restore_terminal);
+}
+
+}  // namespace acbus

@@ -1,0 +1,106 @@
+#include "platform/terminal_signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+namespace acbus {
+namespace {
+
+std::atomic<bool> break_flag{false};
+std::atomic<bool> resize_flag{false};
+std::atomic<bool> stop_flag{false};
+std::atomic<bool> continue_flag{false};
+int wake_read_fd = -1;
+int wake_write_fd = -1;
+
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void wake() {
+    const int saved_errno = errno;
+    const char byte = 's';
+    // A full pipe already wakes the wait; the byte is not needed then.
+    [[maybe_unused]] ssize_t ignored = write(wake_write_fd, &byte, 1);
+    errno = saved_errno;
+}
+
+extern "C" void on_break(int) {
+    break_flag.store(true);
+    wake();
+}
+extern "C" void on_resize(int) {
+    resize_flag.store(true);
+    wake();
+}
+extern "C" void on_stop(int) {
+    stop_flag.store(true);
+    wake();
+}
+extern "C" void on_continue(int) {
+    continue_flag.store(true);
+    wake();
+}
+
+void handle(int signal_number, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal_number, &action, nullptr);
+}
+
+bool make_non_blocking(int fd) {
+    const int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0 &&
+           fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
+}
+
+}  // namespace
+
+bool install_terminal_signal_handlers() {
+    if (wake_read_fd < 0) {
+        int ends[2];
+        if (pipe(ends) != 0) return false;
+        if (!make_non_blocking(ends[0]) || !make_non_blocking(ends[1])) {
+            close(ends[0]);
+            close(ends[1]);
+            return false;
+        }
+        wake_read_fd = ends[0];
+        wake_write_fd = ends[1];
+    }
+    handle(SIGINT, on_break);
+    handle(SIGWINCH, on_resize);
+    handle(SIGTSTP, on_stop);
+    handle(SIGCONT, on_continue);
+    return true;
+}
+
+int terminal_signal_fd() {
+    return wake_read_fd;
+}
+
+TerminalSignals take_terminal_signals() {
+    char bytes[64];
+    while (read(wake_read_fd, bytes, sizeof bytes) > 0) {
+    }
+    TerminalSignals signals;
+    signals.break_request = break_flag.exchange(false);
+    signals.resized = resize_flag.exchange(false);
+    signals.stop_request = stop_flag.exchange(false);
+    signals.continued = continue_flag.exchange(false);
+    return signals;
+}
+
+void stop_process() {
+    signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    // Continued: the stop's own SIGCONT is no news to the caller.
+    handle(SIGTSTP, on_stop);
+    continue_flag.store(false);
+}
+
+}  // namespace acbus

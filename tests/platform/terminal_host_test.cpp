@@ -1,0 +1,246 @@
+#include "platform/terminal_host.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "platform/terminal_mode.h"
+#include "platform/termination_signals.h"
+
+namespace acbus {
+namespace {
+
+constexpr auto GENEROUS = std::chrono::seconds(10);
+
+// A pseudo-terminal: the program's side is `terminal`, the side of the
+// terminal emulator is `emulator`.
+struct PseudoTerminal {
+    int emulator = -1;
+    int terminal = -1;
+    termios original{};
+
+    PseudoTerminal() {
+        emulator = posix_openpt(O_RDWR | O_NOCTTY);
+        if (emulator < 0 || grantpt(emulator) != 0 || unlockpt(emulator) != 0) return;
+        terminal = open(ptsname(emulator), O_RDWR | O_NOCTTY);
+        winsize size{};
+        size.ws_row = 25;
+        size.ws_col = 80;
+        ioctl(emulator, TIOCSWINSZ, &size);
+        tcgetattr(terminal, &original);
+    }
+    ~PseudoTerminal() {
+        restore_terminal();
+        close(terminal);
+        close(emulator);
+    }
+
+    void type(const std::string& bytes) {
+        ASSERT_EQ(write(emulator, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+
+    // What the program sent, read until `enough` is among it or nothing more
+    // comes for a while.
+    std::string shown(const std::string& enough = "") {
+        std::string bytes;
+        const auto deadline = std::chrono::steady_clock::now() + GENEROUS;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!enough.empty() && bytes.find(enough) != std::string::npos) break;
+            pollfd ready{emulator, POLLIN, 0};
+            if (poll(&ready, 1, enough.empty() ? 200 : 1000) <= 0) {
+                if (enough.empty()) break;
+                continue;
+            }
+            char buffer[4096];
+            const ssize_t got = read(emulator, buffer, sizeof buffer);
+            if (got <= 0) break;
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+        return bytes;
+    }
+
+    termios settings() const {
+        termios now{};
+        tcgetattr(terminal, &now);
+        return now;
+    }
+
+    Host host(int width = 80) {
+        TerminalSetup setup;
+        setup.input_fd = terminal;
+        setup.output_fd = terminal;
+        setup.size = TerminalSize{25, 80};
+        setup.width = width;
+        std::optional<Host> made = make_terminal_host(setup);
+        EXPECT_TRUE(made.has_value());
+        return made ? *made : Host{};
+    }
+};
+
+bool same_settings(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+KeyPress key_of(const KeyEvent& event) {
+    EXPECT_EQ(event.kind, KeyEvent::Kind::key);
+    return event.key;
+}
+
+TEST(RawSettings, NoEchoNoLinesNoSignalKeysNoFlowControlNoCrTranslation) {
+    termios cooked{};
+    cooked.c_iflag = ICRNL | IXON | IXOFF | INLCR | IGNCR | BRKINT | ISTRIP | IUTF8;
+    cooked.c_oflag = OPOST | ONLCR;
+    cooked.c_lflag = ECHO | ECHOE | ECHOK | ECHONL | ICANON | ISIG | IEXTEN;
+    cooked.c_cc[VMIN] = 0;
+    cooked.c_cc[VTIME] = 5;
+    const termios raw = raw_settings_of(cooked);
+    EXPECT_EQ(raw.c_iflag, tcflag_t{IUTF8});
+    EXPECT_EQ(raw.c_oflag, cooked.c_oflag);
+    EXPECT_EQ(raw.c_lflag, tcflag_t{ECHOE | ECHOK});
+    EXPECT_EQ(raw.c_cc[VMIN], 1);
+    EXPECT_EQ(raw.c_cc[VTIME], 0);
+}
+
+TEST(TerminalHost, StartsBlankInRawModeAndFinishesAsItFoundTheTerminal) {
+    PseudoTerminal pty;
+    ASSERT_GE(pty.terminal, 0);
+    Host host = pty.host();
+    EXPECT_EQ(host.display.width, 80);
+    EXPECT_EQ(pty.shown(), "\x1b[0m\x1b[?25l\x1b[H\x1b[2J");
+    const termios raw = pty.settings();
+    EXPECT_TRUE(same_settings(raw, raw_settings_of(pty.original)));
+    EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG), 0u);
+
+    ScreenState screen;
+    screen.at(1, 1).character = 'A';
+    screen.cursor_row = 2;
+    screen.cursor_visible = true;  // as console_finish leaves it
+    host.display.finishing(screen);
+    EXPECT_EQ(pty.shown(), "A\x1b[2;1H\x1b[0 q\x1b[?25h");
+    EXPECT_TRUE(same_settings(pty.settings(), pty.original));
+}
+
+TEST(TerminalHost, KeysOfTheTerminal) {
+    PseudoTerminal pty;
+    ASSERT_GE(pty.terminal, 0);
+    Host host = pty.host();
+    pty.type("1\x1b[D\r\n\x03\x1a\x13\x11\x1c\x1b[1;5D");
+    const KeyPress expected[] = {
+        {'1', 0}, KEY_LEFT, KEY_ENTER, {10, 0}, {3, 0},
+        {26, 0},  {19, 0},  {17, 0},   {28, 0}, KEY_CTRL_LEFT,
+    };
+    for (KeyPress key : expected) EXPECT_EQ(key_of(host.keyboard.next(KeyWait::block)), key);
+    EXPECT_EQ(host.keyboard.next(KeyWait::poll).kind, KeyEvent::Kind::none);
+}
+
+TEST(TerminalHost, LoneEscapeAfterAShortWaitKeepsTheNextKey) {
+    PseudoTerminal pty;
+    ASSERT_GE(pty.terminal, 0);
+    Host host = pty.host();
+    pty.type("\x1b");
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(key_of(host.keyboard.next(KeyWait::block)), KEY_ESC);
+    EXPECT_GE(std::chrono::steady_clock::now() - before,
+              std::chrono::milliseconds(ESCAPE_TIMEOUT_MS));
+    pty.type("\x1bx");
+    EXPECT_EQ(key_of(host.keyboard.next(KeyWait::block)), KEY_ESC);
+    EXPECT_EQ(key_of(host.keyboard.next(KeyWait::block)), (KeyPress{'x', 0}));
+}
+
+TEST(TerminalHost, SigintIsABreakTakenBeforeTheKeysTypedAhead) {
+    PseudoTerminal pty;
+    ASSERT_GE(pty.terminal, 0);
+    Host host = pty.host();
+    pty.type("5");
+    // The byte is there before the break comes.
+    pollfd ready{pty.terminal, POLLIN, 0};
+    ASSERT_EQ(poll(&ready, 1, 10000), 1);
+    raise(SIGINT);
+    EXPECT_EQ(host.keyboard.next(KeyWait::poll).kind, KeyEvent::Kind::break_request);
+    EXPECT_EQ(key_of(host.keyboard.next(KeyWait::poll)), (KeyPress{'5', 0}));
+    raise(SIGINT);
+    EXPECT_EQ(host.keyboard.next(KeyWait::block).kind, KeyEvent::Kind::break_request);
+}
+
+TEST(TerminalHost, ResizeDrawsTheScreenAgainWithinTheNewSize) {
+    PseudoTerminal pty;
+    ASSERT_GE(pty.terminal, 0);
+    Host host = pty.host();
+    pty.shown();
+    ScreenState screen;
+    screen.at(1, 1).character = 'a';
+    screen.at(1, 50).character = 'b';
+    host.display.showing(screen);
+    EXPECT_EQ(pty.shown(), "a\x1b[1;50Hb\x1b[1;1H");
+
+    winsize size{};
+    size.ws_row = 30;
+    size.ws_col = 45;
+    ioctl(pty.emulator, TIOCSWINSZ, &size);
+    raise(SIGWINCH);
+    EXPECT_EQ(host.keyboard.next(KeyWait::poll).kind, KeyEvent::Kind::none);
+    EXPECT_EQ(pty.shown(), "\x1b[0m\x1b[?25l\x1b[H\x1b[2Ja\x1b[1;1H");
+}
+
+TEST(TerminalHost, AlarmAndBellGoOutWithTheNextUpdate) {
+    PseudoTerminal pty;
+    ASSERT_GE(pty.terminal, 0);
+    Host host = pty.host();
+    pty.shown();
+    host.display.alarm();
+    host.display.bell();
+    EXPECT_EQ(pty.shown(), "");
+    ScreenState screen;
+    screen.cursor_visible = true;
+    screen.insert_shape = true;
+    host.display.showing(screen);
+    EXPECT_EQ(pty.shown(), "\a\a\x1b[1 q\x1b[?25h");
+}
+
+// The death tests fork without running the test again, so the child's host
+// works on the parent's pseudo-terminal.
+class TerminalRestoreAtAbnormalEnds : public ::testing::Test {
+  protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "fast"); }
+};
+
+TEST_F(TerminalRestoreAtAbnormalEnds, Terminate) {
+    PseudoTerminal pty;
+    ASSERT_GE(pty.terminal, 0);
+    EXPECT_DEATH(
+        {
+            Host host = pty.host();
+            std::terminate();
+        },
+        "");
+    EXPECT_TRUE(same_settings(pty.settings(), pty.original));
+    EXPECT_NE(pty.shown().find(std::string(CURSOR_RESTORE)), std::string::npos);
+}
+
+TEST_F(TerminalRestoreAtAbnormalEnds, Sigterm) {
+    PseudoTerminal pty;
+    ASSERT_GE(pty.terminal, 0);
+    EXPECT_EXIT(
+        {
+            install_termination_handlers();
+            Host host = pty.host();
+            raise(SIGTERM);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    EXPECT_TRUE(same_settings(pty.settings(), pty.original));
+    EXPECT_NE(pty.shown().find(std::string(CURSOR_RESTORE)), std::string::npos);
+}
+
+}  // namespace
+}  // namespace acbus
