@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Breaks, signals and the terminal given back: Ctrl-C typed and SIGINT sent
+# are the break, SIGTERM leaves the terminal's settings as they were, a stop
+# gives the terminal back and a continue or a resize draws the screen again.
+source "$(dirname "$0")/lib/terminal.bash" || exit 1
+
+header='These AC Timings are based on the 8XC196KC data
+sheet number 270741-002 except TWLWH=TOSC-20'
+entry_screen="$header"$'\n\n\nXTAL FREQ      12'
+
+# Starts a run and types 1 2 at the first prompt.
+start_entry() {  # what
+    start_program 80 25
+    wait_for_cursor "$1: at the first prompt" "15 4 1"
+    send 1 2
+    wait_for_screen "$1: the typed entry" "$entry_screen"
+    wait_for_cursor "$1: after the typed entry" "17 4 1"
+}
+
+settings_as_before() {  # what
+    wait_for "$1: terminal settings as before" "$(cat "$work/stty.before")" \
+        cat "$work/stty.after"
+}
+
+# Ctrl-C typed in an entry, and SIGINT sent during one, end with the break.
+for how in typed sent; do
+    start_entry "break $how"
+    if [ "$how" = typed ]; then send C-c; else kill -INT "$(program_pid)"; fi
+    wait_for_status "break $how" 3
+    wait_for_screen "break $how: the report of the break" "$entry_screen"$'\n*Break*\n$'
+    wait_for_cursor "break $how: the shell goes on" "2 6 1"
+    settings_as_before "break $how"
+    [ -e "$work/ACBUSREP" ] && fail "break $how: a report"
+done
+
+# SIGINT at the key wait is the key.
+start_program 80 25
+wait_for_cursor "break at the key wait: at the first prompt" "15 4 1"
+send 1 6 Enter 0 Enter
+wait_for_cursor "break at the key wait: waiting" "0 22 0"
+kill -INT "$(program_pid)"
+wait_for_status "break at the key wait: the run goes on" 0
+wait_for "break at the key wait: the report" "XTAL FREQ  16   MHz" report_xtal_line
+
+# SIGTERM during an entry: the process ends by it, the terminal as it was.
+start_entry "SIGTERM"
+kill -TERM "$(program_pid)"
+wait_for_status "SIGTERM" $((128 + 15))
+settings_as_before "SIGTERM"
+wait_for "SIGTERM: the cursor visible" 1 tm display -p -t run '#{cursor_flag}'
+
+# SIGTSTP from outside: stopped with the terminal given back; SIGCONT: raw
+# mode again and the screen drawn in full over what was written meanwhile.
+start_entry "stop"
+pid=$(program_pid)
+tty=$(tm display -p -t run '#{pane_tty}')
+kill -TSTP "$pid"
+wait_for "stop: the process is stopped" T sh -c "ps -o stat= -p $pid | cut -c1"
+wait_for "stop: terminal settings while stopped" "$(cat "$work/stty.before")" stty -g -F "$tty"
+wait_for "stop: the cursor visible while stopped" 1 tm display -p -t run '#{cursor_flag}'
+printf 'written while stopped' >"$tty"
+kill -CONT "$pid"
+wait_for_screen "continued: drawn again" "$entry_screen"
+wait_for_cursor "continued: the cursor back" "17 4 1"
+send 3 Enter 0 Enter
+wait_for_cursor "continued: at the key wait" "0 22 0"
+send x
+wait_for_status "continued: a normal run" 0
+wait_for "continued: the report" "$(xtal_line_for 123)" report_xtal_line
+settings_as_before "continued"
+
+# A resize draws the screen again, within the new size and without wrapping.
+start_program 80 25
+wait_for_cursor "resize: at the first prompt" "15 4 1"
+send 1 6 Enter 0 Enter
+wait_for_cursor "resize: at the key wait" "0 22 0"
+page_one=$(screen)
+tty=$(tm display -p -t run '#{pane_tty}')
+printf '\e[3;1Hwritten before the resize' >"$tty"
+tm resize-window -t run -x 50 -y 25
+wait_for_screen "resize: 50 columns" "$(printf '%s\n' "$page_one" | cut -c1-50 | sed 's/ *$//')"
+wait_for_cursor "resize: 50 columns" "0 22 0"
+tm resize-window -t run -x 80 -y 25
+wait_for_screen "resize: 80 columns again" "$page_one"
+send x
+wait_for_status "resize: a normal run" 0
+
+end_tests
