@@ -47,7 +47,11 @@ last_shape() {
 start_program 80 25
 wait_for_cursor "shapes: at the first prompt" "15 4 1"
 record_output
-send 1 2
+# One typed digit is one cell: the cursor hidden, the digit, the cursor shown.
+send 1
+wait_for "one digit, the bytes sent" "$(printf '\e[?25l1\e[?25h' | od -An -c)" \
+    sh -c "od -An -c <'$work/out.bytes'"
+send 2
 wait_for_screen "shapes: typed" "$header"$'\n\n\nXTAL FREQ      12'
 send IC
 wait_for "shapes: the block in insert mode" "[1 q" last_shape
