@@ -138,6 +138,7 @@ std::optional<Host> make_terminal_host(const TerminalSetup& setup) {
     host.display.finishing = [terminal](const ScreenState& screen) {
         show(*terminal, screen, CursorLook::hidden);
         restore_terminal();
+        remove_terminal_signal_handlers();
         terminal->finished = true;
     };
     host.display.alarm = [terminal] { terminal->bells += BELL; };

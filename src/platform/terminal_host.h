@@ -15,6 +15,8 @@
 //   back and the screen is drawn again in full.
 // - The alarm and code 7 on the screen are one terminal bell each, sent with
 //   the next update.
+// - The finish gives the terminal back and puts back the handlers those four
+//   signals had before.
 // - Files are POSIX files.
 
 #include <optional>

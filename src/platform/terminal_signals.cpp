@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <iterator>
 
 namespace acbus {
 namespace {
@@ -16,6 +17,10 @@ std::atomic<bool> stop_flag{false};
 std::atomic<bool> continue_flag{false};
 int wake_read_fd = -1;
 int wake_write_fd = -1;
+
+constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
+struct sigaction previous_actions[std::size(HANDLED_SIGNALS)];
+bool installed = false;
 
 static_assert(std::atomic<bool>::is_always_lock_free);
 
@@ -72,6 +77,11 @@ bool install_terminal_signal_handlers() {
         wake_read_fd = ends[0];
         wake_write_fd = ends[1];
     }
+    if (!installed) {
+        for (std::size_t i = 0; i < std::size(HANDLED_SIGNALS); ++i)
+            sigaction(HANDLED_SIGNALS[i], nullptr, &previous_actions[i]);
+        installed = true;
+    }
     handle(SIGINT, on_break);
     handle(SIGWINCH, on_resize);
     handle(SIGTSTP, on_stop);
@@ -93,6 +103,13 @@ TerminalSignals take_terminal_signals() {
     signals.stop_request = stop_flag.exchange(false);
     signals.continued = continue_flag.exchange(false);
     return signals;
+}
+
+void remove_terminal_signal_handlers() {
+    if (!installed) return;
+    for (std::size_t i = 0; i < std::size(HANDLED_SIGNALS); ++i)
+        sigaction(HANDLED_SIGNALS[i], &previous_actions[i], nullptr);
+    installed = false;
 }
 
 void stop_process() {

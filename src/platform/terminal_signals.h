@@ -30,4 +30,7 @@ TerminalSignals take_terminal_signals();
 // Stops the process as SIGTSTP's own action would; returns once it is continued.
 void stop_process();
 
+// Puts back the handlers that were there before install_terminal_signal_handlers.
+void remove_terminal_signal_handlers();
+
 }  // namespace acbus

@@ -112,10 +112,18 @@ TEST(RawSettings, NoEchoNoLinesNoSignalKeysNoFlowControlNoCrTranslation) {
     EXPECT_EQ(raw.c_cc[VTIME], 0);
 }
 
+void (*handler_of(int signal_number))(int) {
+    struct sigaction action {};
+    sigaction(signal_number, nullptr, &action);
+    return action.sa_handler;
+}
+
 TEST(TerminalHost, StartsBlankInRawModeAndFinishesAsItFoundTheTerminal) {
     PseudoTerminal pty;
     ASSERT_GE(pty.terminal, 0);
+    signal(SIGINT, SIG_DFL);
     Host host = pty.host();
+    EXPECT_NE(handler_of(SIGINT), SIG_DFL);
     EXPECT_EQ(host.display.width, 80);
     EXPECT_EQ(pty.shown(), "\x1b[0m\x1b[?25l\x1b[H\x1b[2J");
     const termios raw = pty.settings();
@@ -129,6 +137,7 @@ TEST(TerminalHost, StartsBlankInRawModeAndFinishesAsItFoundTheTerminal) {
     host.display.finishing(screen);
     EXPECT_EQ(pty.shown(), "A\x1b[2;1H\x1b[0 q\x1b[?25h");
     EXPECT_TRUE(same_settings(pty.settings(), pty.original));
+    EXPECT_EQ(handler_of(SIGINT), SIG_DFL);
 }
 
 TEST(TerminalHost, KeysOfTheTerminal) {
