@@ -54,10 +54,12 @@ for size in 25 24; do
     send 1 6
     wait_for_screen "$size lines: the typed entry" "$header"$'\n\n\nXTAL FREQ      16'
     wait_for_cursor "$size lines: after the typed entry" "17 4 1"
+    wait_for "$size lines: asleep at the prompt" S program_sleeps
     send Enter 0 Enter
     # Page 1, the cursor hidden at line 23 column 1 during the key wait.
     wait_for_screen "$size lines: page 1" "$page_one"
     wait_for_cursor "$size lines: at the key wait" "0 22 0"
+    wait_for "$size lines: asleep at the key wait" S program_sleeps
     send x
     # Page 2; after the end the shell's prompt at line 21 column 1.
     wait_for_status "$size lines: a normal run" 0

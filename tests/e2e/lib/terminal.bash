@@ -75,6 +75,19 @@ program_pid() {
     pgrep -s "$session" -x acbus
 }
 
+# "S" when the program is asleep in the kernel at each of 20 looks, else the
+# state it was found in: a wait that spins is never asleep.
+program_sleeps() {
+    local pid state
+    pid=$(program_pid) || return
+    for _ in $(seq 20); do
+        state=$(ps -o stat= -p "$pid" | cut -c1)
+        [ "$state" = S ] || { echo "$state"; return; }
+        sleep 0.02
+    done
+    echo S
+}
+
 # Polls `command...` until its output is `expected`; on timeout a failure
 # named `what` with the difference.
 wait_for() {  # what expected command...
