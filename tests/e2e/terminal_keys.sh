@@ -63,4 +63,15 @@ send C-c
 wait_for_status "shapes: the break" 3
 wait_for "shapes: the default shape at the end" "[0 q" last_shape
 
+# The PC characters drawn as their glyphs in a UTF-8 locale, as ASCII with
+# "?" for the rest in another; Ctrl-A is code 1, a typed "é" code 130.
+for locale in C.UTF-8 C; do
+    start_program 80 25 "LC_ALL=$locale"
+    wait_for_cursor "glyphs in $locale: at the first prompt" "15 4 1"
+    send C-a é
+    if [ "$locale" = C ]; then shown='??'; else shown='☺é'; fi
+    wait_for_screen "glyphs in $locale" "$header"$'\n\n\nXTAL FREQ      '"$shown"
+    wait_for_cursor "glyphs in $locale: after them" "17 4 1"
+done
+
 end_tests
