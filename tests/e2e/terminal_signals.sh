@@ -42,32 +42,51 @@ kill -INT "$(program_pid)"
 wait_for_status "break at the key wait: the run goes on" 0
 wait_for "break at the key wait: the report" "XTAL FREQ  16   MHz" report_xtal_line
 
-# SIGTERM during an entry: the process ends by it, the terminal as it was.
-start_entry "SIGTERM"
+# SIGTERM during an entry, and at the key wait (where the cursor is hidden):
+# the process ends by it, the terminal as it was, the cursor visible.
+start_entry "SIGTERM in an entry"
 kill -TERM "$(program_pid)"
-wait_for_status "SIGTERM" $((128 + 15))
-settings_as_before "SIGTERM"
-wait_for "SIGTERM: the cursor visible" 1 tm display -p -t run '#{cursor_flag}'
+wait_for_status "SIGTERM in an entry" $((128 + 15))
+settings_as_before "SIGTERM in an entry"
+wait_for "SIGTERM in an entry: the cursor visible" 1 tm display -p -t run '#{cursor_flag}'
+
+start_program 80 25
+wait_for_cursor "SIGTERM at the key wait: at the first prompt" "15 4 1"
+send 1 6 Enter 0 Enter
+wait_for_cursor "SIGTERM at the key wait: waiting" "0 22 0"
+kill -TERM "$(program_pid)"
+wait_for_status "SIGTERM at the key wait" $((128 + 15))
+settings_as_before "SIGTERM at the key wait"
+wait_for "SIGTERM at the key wait: the cursor visible" 1 tm display -p -t run '#{cursor_flag}'
 
 # SIGTSTP from outside: stopped with the terminal given back; SIGCONT: raw
 # mode again and the screen drawn in full over what was written meanwhile.
-start_entry "stop"
-pid=$(program_pid)
-tty=$(tm display -p -t run '#{pane_tty}')
-kill -TSTP "$pid"
-wait_for "stop: the process is stopped" T sh -c "ps -o stat= -p $pid | cut -c1"
-wait_for "stop: terminal settings while stopped" "$(cat "$work/stty.before")" stty -g -F "$tty"
-wait_for "stop: the cursor visible while stopped" 1 tm display -p -t run '#{cursor_flag}'
-printf 'written while stopped' >"$tty"
-kill -CONT "$pid"
-wait_for_screen "continued: drawn again" "$entry_screen"
-wait_for_cursor "continued: the cursor back" "17 4 1"
+# Once during an entry, once at the key wait (where the cursor is hidden).
+stop_and_continue() {  # what cursor-while-running
+    local what=$1 cursor_running=$2 pid tty before
+    pid=$(program_pid)
+    tty=$(tm display -p -t run '#{pane_tty}')
+    before=$(screen)
+    kill -TSTP "$pid"
+    wait_for "$what: the process is stopped" T sh -c "ps -o stat= -p $pid | cut -c1"
+    wait_for "$what: terminal settings while stopped" "$(cat "$work/stty.before")" \
+        stty -g -F "$tty"
+    wait_for "$what: the cursor visible while stopped" 1 tm display -p -t run '#{cursor_flag}'
+    printf '\e[5;1Hwritten while stopped' >"$tty"
+    kill -CONT "$pid"
+    wait_for_screen "$what: continued, drawn again" "$before"
+    wait_for_cursor "$what: continued, the cursor back" "$cursor_running"
+}
+
+start_entry "stop in an entry"
+stop_and_continue "stop in an entry" "17 4 1"
 send 3 Enter 0 Enter
-wait_for_cursor "continued: at the key wait" "0 22 0"
+wait_for_cursor "stop at the key wait: waiting" "0 22 0"
+stop_and_continue "stop at the key wait" "0 22 0"
 send x
-wait_for_status "continued: a normal run" 0
-wait_for "continued: the report" "$(xtal_line_for 123)" report_xtal_line
-settings_as_before "continued"
+wait_for_status "after the stops: a normal run" 0
+wait_for "after the stops: the report" "$(xtal_line_for 123)" report_xtal_line
+settings_as_before "after the stops"
 
 # A resize draws the screen again, within the new size and without wrapping.
 start_program 80 25
