@@ -45,7 +45,7 @@ std::optional<Host> console_host_for_process() {
     TerminalSetup setup;
     setup.input_fd = INPUT_FD;
     setup.output_fd = OUTPUT_FD;
-    // A terminal that does not tell its size is taken as the smallest that works.
+    // A terminal that does not tell its size is taken as 80 columns by 24 lines.
     setup.size = terminal_size_of(OUTPUT_FD).value_or(TerminalSize{});
     std::optional<int> width = screen_width_for(setup.size);
     if (!width) {
