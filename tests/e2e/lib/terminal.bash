@@ -14,7 +14,9 @@ if ! command -v tmux >/dev/null; then
 fi
 
 work=$(mktemp -d)
-socket="acbus-$(basename "$0" .sh)-$$"
+socket_base="acbus-$(basename "$0" .sh)-$$"
+socket=$socket_base
+runs=0
 failures=0
 WAIT_LIMIT=${WAIT_LIMIT:-30}  # seconds
 
@@ -40,7 +42,11 @@ fail() {
 start_program() {  # columns lines [prefix...]
     local columns=$1 lines=$2
     shift 2
+    # Each run gets a server of its own: a new session started on the socket of
+    # a server that is still shutting down can be lost with it.
     tm kill-server 2>/dev/null
+    runs=$((runs + 1))
+    socket="$socket_base-$runs"
     rm -f "$work"/status "$work"/stty.* "$work"/ACBUSREP "$work"/err "$work"/out.bytes
     cat >"$work/run.sh" <<SCRIPT
 cd "$work" || exit 1
