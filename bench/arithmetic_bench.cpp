@@ -1,68 +1,78 @@
-// Cost of one Single operation on operands spread over the range: arbitrary significands,
-// close and distant exponents, ties and cancellation all take their turn.
+// add, subtract, multiply and divide of Singles beside the hardware's binary32
+// +, −, × and / on the same operands, in the same loop.
 
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
-#include <random>
+#include <string>
 #include <vector>
 
+#include "bench_values.h"
+#include "comparison.h"
 #include "numbers/single.h"
 
-namespace acbus {
+namespace acbus::bench {
 namespace {
 
-struct Operands {
-    Single a;
-    Single b;
+constexpr double ARITHMETIC_TARGET = 4.0;
+
+template <class Operation>
+Body single_body(Spread spread, PairKind kind, Operation operation) {
+    return [=](benchmark::State& state) {
+        const std::vector<Pair> inputs = pairs(spread, kind);
+        Ring<Pair> ring(inputs);
+        for (auto _ : state) {
+            const Pair& pair = ring.next();
+            benchmark::DoNotOptimize(operation(pair.a.single, pair.b.single));
+        }
+    };
+}
+
+template <class Operation>
+Body binary32_body(Spread spread, PairKind kind, Operation operation) {
+    return [=](benchmark::State& state) {
+        const std::vector<Pair> inputs = pairs(spread, kind);
+        Ring<Pair> ring(inputs);
+        for (auto _ : state) {
+            const Pair& pair = ring.next();
+            benchmark::DoNotOptimize(operation(pair.a.binary32, pair.b.binary32));
+        }
+    };
+}
+
+// The operations are types, so that both sides inline their operation alike.
+struct Add {
+    Single operator()(Single a, Single b) const { return add(a, b); }
+    float operator()(float a, float b) const { return a + b; }
+};
+struct Subtract {
+    Single operator()(Single a, Single b) const { return subtract(a, b); }
+    float operator()(float a, float b) const { return a - b; }
+};
+struct Multiply {
+    Single operator()(Single a, Single b) const { return multiply(a, b); }
+    float operator()(float a, float b) const { return a * b; }
+};
+struct Divide {
+    Single operator()(Single a, Single b) const { return divide(a, b); }
+    float operator()(float a, float b) const { return a / b; }
 };
 
-// Exponents stay within ±60, so no product or quotient overflows and every call returns.
-std::vector<Operands> varied_operands() {
-    std::mt19937_64 random(196);
-    std::uniform_int_distribution<std::uint32_t> significand(SIGNIFICAND_LEAD, (1u << 24) - 1);
-    std::uniform_int_distribution<int> exponent(-60, 60);
-    std::uniform_int_distribution<int> near(-3, 3);
-    std::bernoulli_distribution negative(0.5);
-    std::vector<Operands> operands(4096);
-    for (std::size_t i = 0; i < operands.size(); ++i) {
-        const Single a{negative(random), significand(random), exponent(random)};
-        // Every other pair has close exponents, where add and subtract do the most work.
-        const int b_exponent = i % 2 == 0 ? a.exponent + near(random) : exponent(random);
-        operands[i] = {a, Single{negative(random), significand(random), b_exponent}};
+template <class Operation>
+void register_operation(const std::string& name, PairKind kind) {
+    for (const Spread spread : SPREADS) {
+        const std::string suffix = std::string("/") + spread_name(spread);
+        compare(name + suffix, single_body(spread, kind, Operation{}), "float_" + name + suffix,
+                binary32_body(spread, kind, Operation{}), ARITHMETIC_TARGET);
     }
-    return operands;
 }
-
-template <Single (*operation)(Single, Single)>
-void run_operation(benchmark::State& state) {
-    const std::vector<Operands> operands = varied_operands();
-    std::size_t next = 0;
-    for (auto _ : state) {
-        const Operands& pair = operands[next];
-        benchmark::DoNotOptimize(operation(pair.a, pair.b));
-        next = (next + 1) % operands.size();
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-
-void BM_add(benchmark::State& state) {
-    run_operation<add>(state);
-}
-void BM_subtract(benchmark::State& state) {
-    run_operation<subtract>(state);
-}
-void BM_multiply(benchmark::State& state) {
-    run_operation<multiply>(state);
-}
-void BM_divide(benchmark::State& state) {
-    run_operation<divide>(state);
-}
-
-BENCHMARK(BM_add);
-BENCHMARK(BM_subtract);
-BENCHMARK(BM_multiply);
-BENCHMARK(BM_divide);
 
 }  // namespace
-}  // namespace acbus
+
+void register_arithmetic() {
+    register_operation<Add>("add", PairKind::sum);
+    register_operation<Subtract>("subtract", PairKind::sum);
+    register_operation<Multiply>("multiply", PairKind::product);
+    register_operation<Divide>("divide", PairKind::quotient);
+}
+
+}  // namespace acbus::bench
