@@ -41,7 +41,7 @@ class MedianReporter : public benchmark::ConsoleReporter {
 };
 
 void print_summary(const std::map<std::string, double>& medians) {
-    std::printf("\n%-40s %-36s %9s %9s %7s %7s\n", "operation", "counterpart", "ns", "ns", "ratio",
+    std::printf("\n%-48s %-34s %9s %9s %7s %7s\n", "operation", "counterpart", "ns", "ns", "ratio",
                 "target");
     bool all_met = true;
     for (const Comparison& c : comparisons()) {

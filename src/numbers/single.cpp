@@ -1,10 +1,27 @@
 #include "numbers/single.h"
 
 #include <algorithm>
+#include <bit>
+#include <cfloat>
 #include <cstdlib>
+#include <limits>
 
 #include "console/runtime_error.h"
 #include "numbers/binary_rounding.h"
+#include "numbers/exact_arithmetic.h"
+
+// add, multiply and divide go through the host's binary32 arithmetic wherever
+// it rounds exactly as a Single does. That rests on IEEE binary32 with
+// round-to-nearest-even, the mode every program starts in and this one never
+// changes, evaluated without excess precision and without value-changing
+// optimisations.
+static_assert(std::numeric_limits<float>::is_iec559, "float must be IEEE binary32");
+static_assert(FLT_EVAL_METHOD == 0, "float operations must round to binary32 at once");
+static_assert(std::numeric_limits<float>::round_style == std::round_to_nearest,
+              "float operations must round to nearest");
+#ifdef __FAST_MATH__
+#error "the binary32 fast path needs exact IEEE arithmetic: build without -ffast-math"
+#endif
 
 namespace acbus {
 namespace {
@@ -14,6 +31,58 @@ constexpr int SIGNIFICAND_BITS = 24;
 // The significand of a Single scaled to an integer: value = m × 2^(E−24).
 int unit_exponent(Single value) {
     return value.exponent - SIGNIFICAND_BITS;
+}
+
+// A Single with E from −125 on is a normal binary32 with the biased exponent
+// E + 126 and the same 24-bit significand.
+constexpr int BINARY32_BIAS = 126;
+constexpr std::uint32_t BINARY32_FRACTION = SIGNIFICAND_LEAD - 1;
+
+// The operands as binary32, and whether both are non-zero (their
+// significands carry the leading one) and normal there (E from −125 on).
+struct Binary32Operands {
+    float a;
+    float b;
+    bool usable;
+};
+
+// `field` is E + 125: the significand's leading one, added in, lifts it to
+// the biased exponent E + 126.
+float binary32_of(Single value, int field) {
+    const std::uint32_t bits = (static_cast<std::uint32_t>(value.negative) << 31) |
+                               ((static_cast<std::uint32_t>(field) << 23) + value.significand);
+    return std::bit_cast<float>(bits);
+}
+
+Binary32Operands binary32_operands(Single a, Single b) {
+    const int field_a = a.exponent + BINARY32_BIAS - 1;
+    const int field_b = b.exponent + BINARY32_BIAS - 1;
+    const bool usable =
+        (a.significand & b.significand & SIGNIFICAND_LEAD) != 0 && (field_a | field_b) >= 0;
+    return {binary32_of(a, field_a), binary32_of(b, field_b), usable};
+}
+
+// The binary32 result as a Single, where it is the Single result too: from
+// 2^−125 up to below 2^127, so that the exact value lay in the normal range of
+// both. Below that binary32 rounds to fewer bits (even 2^−126 itself may be a
+// rounded subnormal); from 2^127 on a Single overflows. The rest is left to
+// the exact arithmetic.
+bool from_binary32(float result, Single& value) {
+    const auto bits = std::bit_cast<std::uint32_t>(result);
+    const std::uint32_t biased = (bits >> 23) & 0xFF;
+    constexpr std::uint32_t LOWEST = 2;
+    constexpr std::uint32_t HIGHEST = SINGLE_MAX_EXPONENT + BINARY32_BIAS;
+    if (biased - LOWEST > HIGHEST - LOWEST) return false;
+    value = Single{(bits >> 31) != 0, (bits & BINARY32_FRACTION) | SIGNIFICAND_LEAD,
+                   static_cast<int>(biased) - BINARY32_BIAS};
+    return true;
+}
+
+// Exponents more than 24 apart take the exact arithmetic's rule, which keeps
+// the larger operand even where binary32 would round below it.
+bool within_gap(Single a, Single b) {
+    return static_cast<unsigned>(a.exponent - b.exponent + SIGNIFICAND_BITS) <=
+           2 * SIGNIFICAND_BITS;
 }
 
 }  // namespace
@@ -38,7 +107,7 @@ Single single_from_integer(std::int64_t value) {
     return round_to_single(negative, magnitude, 0);
 }
 
-Single add(Single a, Single b) {
+Single exact_add(Single a, Single b) {
     if (is_zero(a)) return b;
     if (is_zero(b)) return a;
     // Operands too far apart leave the larger one unchanged, without rounding.
@@ -55,17 +124,45 @@ Single add(Single a, Single b) {
     return round_to_single(sum < 0, static_cast<UInt128>(std::llabs(sum)), low - SIGNIFICAND_BITS);
 }
 
+Single add(Single a, Single b) {
+    const Binary32Operands x = binary32_operands(a, b);
+    Single sum;
+    if (x.usable && within_gap(a, b) && from_binary32(x.a + x.b, sum)) [[likely]]
+        return sum;
+    return exact_add(a, b);
+}
+
 Single subtract(Single a, Single b) {
-    return add(a, negate(b));
+    const Binary32Operands x = binary32_operands(a, b);
+    Single difference;
+    if (x.usable && within_gap(a, b) && from_binary32(x.a - x.b, difference)) [[likely]]
+        return difference;
+    return exact_add(a, negate(b));
 }
 
 Single multiply(Single a, Single b) {
+    const Binary32Operands x = binary32_operands(a, b);
+    Single product;
+    if (x.usable && from_binary32(x.a * x.b, product)) [[likely]]
+        return product;
+    return exact_multiply(a, b);
+}
+
+Single divide(Single a, Single b) {
+    const Binary32Operands x = binary32_operands(a, b);
+    Single quotient;
+    if (x.usable && from_binary32(x.a / x.b, quotient)) [[likely]]
+        return quotient;
+    return exact_divide(a, b);
+}
+
+Single exact_multiply(Single a, Single b) {
     if (is_zero(a) || is_zero(b)) return SINGLE_ZERO;
     const auto product = static_cast<UInt128>(a.significand) * b.significand;
     return round_to_single(a.negative != b.negative, product, unit_exponent(a) + unit_exponent(b));
 }
 
-Single divide(Single a, Single b) {
+Single exact_divide(Single a, Single b) {
     if (is_zero(b)) raise_error(ERROR_DIVISION_BY_ZERO);
     if (is_zero(a)) return SINGLE_ZERO;
     // 40 extra bits give a quotient of at least 40 bits; the remainder is the
