@@ -47,9 +47,19 @@ void register_formatting() {
             return std::to_chars(text, text + TEXT_ROOM, v.binary32, std::chars_format::fixed, 1)
                 .ptr;
         };
+        // The buffer forms, which write where to_chars writes, and the string
+        // forms the print channels use.
+        compare(
+            "free_format" + suffix,
+            body(spread, [](const Value& v, char* text) { return free_format(v.single, text); }),
+            "to_chars_shortest" + suffix, body(spread, shortest), FORMATTING_TARGET);
         compare("free_format/string" + suffix,
                 body(spread, [](const Value& v, char*) { return free_format(v.single); }),
                 "to_chars_shortest" + suffix, body(spread, shortest), FORMATTING_TARGET);
+        compare("format_field_VALUE_FORMAT" + suffix,
+                body(spread, [](const Value& v,
+                                char* text) { return format_field(v.single, VALUE_FIELD, text); }),
+                "to_chars_fixed_1" + suffix, body(spread, fixed_1), FORMATTING_TARGET);
         compare(
             "format_field_VALUE_FORMAT/string" + suffix,
             body(spread, [](const Value& v, char*) { return format_field(v.single, VALUE_FIELD); }),

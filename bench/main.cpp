@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,10 @@ benchmark::internal::Benchmark* configure(benchmark::internal::Benchmark* b) {
 void compare(const std::string& name, Body body, const std::string& counterpart_name,
              Body counterpart, double target) {
     configure(benchmark::RegisterBenchmark(name.c_str(), std::move(body)));
-    configure(benchmark::RegisterBenchmark(counterpart_name.c_str(), std::move(counterpart)));
+    // A counterpart shared by two comparisons is measured once.
+    static std::set<std::string> counterparts;
+    if (counterparts.insert(counterpart_name).second)
+        configure(benchmark::RegisterBenchmark(counterpart_name.c_str(), std::move(counterpart)));
     comparisons().push_back({name, counterpart_name, target});
 }
 

@@ -92,12 +92,25 @@ constexpr std::array<TruncatedPowerOfTen, POWER_OF_TEN_COUNT> POWERS_OF_TEN{{
 
 constexpr int SIGNIFICAND_BITS = 24;
 
-// The smallest p with 2^k × 10^p ≥ 2^24. Since 10^p lies in [2^(j+31), 2^(j+32)),
-// 10^p ≥ 2^(24−k) holds exactly when j + 31 ≥ 24 − k; no logarithm is needed.
+// k, the power of two of a magnitude, runs from −128 (2^−128) to 126.
+constexpr int LOWEST_BINARY_POWER = SINGLE_MIN_EXPONENT - 1;
+constexpr int HIGHEST_BINARY_POWER = SINGLE_MAX_EXPONENT - 1;
+
+// Row k − LOWEST_BINARY_POWER holds the smallest p with 2^k × 10^p ≥ 2^24.
+// Since 10^p lies in [2^(j+31), 2^(j+32)), 10^p ≥ 2^(24−k) holds exactly when
+// j + 31 ≥ 24 − k; no logarithm is needed.
+constexpr auto DECIMAL_SCALES = [] {
+    std::array<std::int8_t, HIGHEST_BINARY_POWER - LOWEST_BINARY_POWER + 1> scales{};
+    for (int k = LOWEST_BINARY_POWER; k <= HIGHEST_BINARY_POWER; ++k) {
+        int p = POWER_OF_TEN_MIN;
+        while (POWERS_OF_TEN[p - POWER_OF_TEN_MIN].binary_exponent + 31 < SIGNIFICAND_BITS - k) ++p;
+        scales[k - LOWEST_BINARY_POWER] = static_cast<std::int8_t>(p);
+    }
+    return scales;
+}();
+
 int decimal_scale(int k) {
-    int p = POWER_OF_TEN_MIN;
-    while (power_of_ten(p).binary_exponent + 31 < SIGNIFICAND_BITS - k) ++p;
-    return p;
+    return DECIMAL_SCALES[k - LOWEST_BINARY_POWER];
 }
 
 // F × M scaled down by 2^24, with the truncations the digits are defined by:
@@ -123,6 +136,41 @@ std::uint64_t shift_rounded(std::uint64_t r, int t) {
     return n;
 }
 
+// 10^e for the counts of digits a Single's digit string can have.
+std::uint32_t power_of_ten_integer(int e) {
+    constexpr std::uint32_t POWERS[] = {1,      10,      100,      1000,      10000,
+                                        100000, 1000000, 10000000, 100000000, 1000000000};
+    return e < static_cast<int>(std::size(POWERS)) ? POWERS[e] : 0;
+}
+
+// x / 10^e, each power its own constant so that no division instruction is needed.
+std::uint32_t divided_by_power_of_ten(std::uint32_t x, int e) {
+    switch (e) {
+        case 0:
+            return x;
+        case 1:
+            return x / 10;
+        case 2:
+            return x / 100;
+        case 3:
+            return x / 1000;
+        case 4:
+            return x / 10000;
+        case 5:
+            return x / 100000;
+        case 6:
+            return x / 1000000;
+        case 7:
+            return x / 10000000;
+        case 8:
+            return x / 100000000;
+        case 9:
+            return x / 1000000000;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
 TruncatedPowerOfTen power_of_ten(int p) {
@@ -130,8 +178,8 @@ TruncatedPowerOfTen power_of_ten(int p) {
     return POWERS_OF_TEN[p - POWER_OF_TEN_MIN];
 }
 
-DecimalDigits decimal_digits(Single value) {
-    if (is_zero(value)) return {' ', "0", 0};
+PackedDigits packed_decimal_digits(Single value) {
+    if (is_zero(value)) return {' ', 0, 1, 0};
     const char sign = value.negative ? '-' : ' ';
     // The magnitude is F × 2^(k−23) with 2^k ≤ magnitude < 2^(k+1).
     const std::uint32_t f = value.significand;
@@ -140,8 +188,14 @@ DecimalDigits decimal_digits(Single value) {
     const TruncatedPowerOfTen power = power_of_ten(p);
     const int t = -(k + power.binary_exponent + 1);
     assert(t >= 1 && t <= 8);
-    const std::uint64_t n = shift_rounded(scaled_product(f, power.significand), t);
-    return {sign, std::to_string(n), -p};
+    const auto n =
+        static_cast<std::uint32_t>(shift_rounded(scaled_product(f, power.significand), t));
+    return {sign, n, n >= 100'000'000 ? 9 : 8, -p};
+}
+
+DecimalDigits decimal_digits(Single value) {
+    const PackedDigits d = packed_decimal_digits(value);
+    return {d.sign, std::to_string(d.digits), d.exponent};
 }
 
 DecimalDigits rounded_digits(DecimalDigits d, int n) {
@@ -174,12 +228,54 @@ DecimalDigits rounded_digits(DecimalDigits d, int n) {
     return d;
 }
 
-std::string exponent_suffix(int power) {
+PackedDigits rounded_digits(PackedDigits d, int n) {
+    assert(n >= 0);
+    if (d.count > n) {
+        const int cut = d.count - n;
+        // Only the first digit cut off decides: 123456749 to 7 digits is 1234567.
+        const std::uint32_t with_first_cut = divided_by_power_of_ten(d.digits, cut - 1);
+        const std::uint32_t first_cut = with_first_cut % 10;
+        d.digits = with_first_cut / 10;
+        d.exponent += cut;
+        d.count = n;
+        if (first_cut >= 5) {
+            ++d.digits;
+            // All nines carried over, or nothing kept: the digit string is "1".
+            if (d.digits == power_of_ten_integer(n)) {
+                d.digits = 1;
+                d.count = 1;
+                d.exponent += n;
+            }
+        } else if (n == 0) {
+            d.count = 1;
+            --d.exponent;
+        }
+    }
+    while (d.count > 1 && d.digits % 10 == 0) {
+        d.digits /= 10;
+        --d.count;
+        ++d.exponent;
+    }
+    return d;
+}
+
+char* write_digits(std::uint32_t digits, int count, char* out) {
+    for (int i = count; i-- > 0; digits /= 10) out[i] = static_cast<char>('0' + digits % 10);
+    return out + count;
+}
+
+char* write_exponent_suffix(int power, char* out) {
     const int magnitude = std::abs(power);
-    std::string text = power >= 0 ? "E+" : "E-";
-    text += static_cast<char>('0' + magnitude / 10);
-    text += static_cast<char>('0' + magnitude % 10);
-    return text;
+    out[0] = 'E';
+    out[1] = power >= 0 ? '+' : '-';
+    out[2] = static_cast<char>('0' + magnitude / 10);
+    out[3] = static_cast<char>('0' + magnitude % 10);
+    return out + EXPONENT_SUFFIX_LENGTH;
+}
+
+std::string exponent_suffix(int power) {
+    char text[EXPONENT_SUFFIX_LENGTH];
+    return std::string(text, write_exponent_suffix(power, text));
 }
 
 }  // namespace acbus

@@ -3,6 +3,7 @@
 // shows: 8 or 9 significant digits made by a fixed-point product with a 32-bit
 // power of ten, then cut and rounded half up to the digits a layout needs.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -38,8 +39,29 @@ DecimalDigits decimal_digits(Single value);
 // in magnitude on the digit string, trailing zeros removed.
 DecimalDigits rounded_digits(DecimalDigits d, int n);
 
+// The same digits held as a whole number, for the layouts that write them
+// straight into a caller's buffer. The digit string is `digits` written with
+// exactly `count` decimal digits; the string "0" is digits 0 with count 1.
+struct PackedDigits {
+    char sign;
+    std::uint32_t digits;
+    int count;
+    int exponent;
+    friend bool operator==(const PackedDigits&, const PackedDigits&) = default;
+};
+
+// decimal_digits and rounded_digits on the packed form.
+PackedDigits packed_decimal_digits(Single value);
+PackedDigits rounded_digits(PackedDigits d, int n);
+
+// Writes the `count` digits of `digits` at `out` and returns the end.
+char* write_digits(std::uint32_t digits, int count, char* out);
+
 // The power of ten of an exponent form: "E", its sign and exactly two digits
 // ("E+07", "E-39"); every Single's power fits in two.
 std::string exponent_suffix(int power);
+inline constexpr std::size_t EXPONENT_SUFFIX_LENGTH = 4;
+// The same, written at `out`; returns the end.
+char* write_exponent_suffix(int power, char* out);
 
 }  // namespace acbus

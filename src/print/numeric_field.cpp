@@ -7,10 +7,6 @@
 namespace acbus {
 namespace {
 
-int digit_count(const DecimalDigits& d) {
-    return static_cast<int>(d.digits.size());
-}
-
 std::size_t count_marks(std::string_view text, std::size_t from) {
     std::size_t end = from;
     while (end < text.size() && text[end] == '#') ++end;
@@ -22,48 +18,50 @@ bool starts_field(std::string_view text, std::size_t at) {
     return text[at] == '.' && at + 1 < text.size() && text[at + 1] == '#';
 }
 
-// Appends sign, integer part, point and fraction of d to the text, as laid out
+// Writes sign, integer part, point and fraction of d at `out`, as laid out
 // with `before_point` digits before the point and the fit of `need` positions.
-void compose(std::string& text, const DecimalDigits& d, int before_point, int need,
-             NumericField field) {
+char* compose(char* out, const PackedDigits& d, int before_point, int need, NumericField field) {
     const int excess = need - field.integer_positions;
     int blanks = 0;
     bool zero_before_point = false;
     if (excess > 0) {
-        text += '%';
+        *out++ = '%';
     } else {
         blanks = -excess;
         zero_before_point = blanks > 0 && before_point <= 0;
         if (zero_before_point) --blanks;
     }
-    text.append(blanks, ' ');
-    if (d.sign == '-') text += '-';
-    const std::string& digits = d.digits;
-    std::size_t next = 0;
+    out = std::fill_n(out, blanks, ' ');
+    if (d.sign == '-') *out++ = '-';
+    char digits[10];
+    write_digits(d.digits, d.count, digits);
+    int next = 0;
     if (before_point > 0) {
-        for (int i = 0; i < before_point; ++i) text += next < digits.size() ? digits[next++] : '0';
+        for (int i = 0; i < before_point; ++i) *out++ = next < d.count ? digits[next++] : '0';
     } else if (zero_before_point) {
-        text += '0';
+        *out++ = '0';
     }
-    if (!field.point) return;
-    text += '.';
-    std::string fraction(static_cast<std::size_t>(std::max(-before_point, 0)), '0');
-    fraction += digits.substr(next);
-    fraction.resize(static_cast<std::size_t>(field.fraction_positions), '0');
-    text += fraction;
+    if (!field.point) return out;
+    *out++ = '.';
+    const int places = field.fraction_positions;
+    const int leading_zeros = std::min(std::max(-before_point, 0), places);
+    out = std::fill_n(out, leading_zeros, '0');
+    int written = leading_zeros;
+    for (; written < places && next < d.count; ++written) *out++ = digits[next++];
+    return std::fill_n(out, places - written, '0');
 }
 
 // The value that no longer fits even in full: one position is left for the
 // sign, the others before the point carry digits, and the power of ten follows.
-void compose_exponent_form(std::string& text, DecimalDigits d, NumericField field) {
+char* compose_exponent_form(char* out, PackedDigits d, NumericField field) {
     const int fraction = field.point ? field.fraction_positions : 0;
     int before_point = std::max(field.integer_positions - 1, 0);
     if (before_point + fraction == 0) before_point = 1;
     d = rounded_digits(d, before_point + fraction);
-    const int power = digit_count(d) + d.exponent - before_point;
+    const int power = d.count + d.exponent - before_point;
     const int need = before_point + (d.sign == '-' ? 1 : 0);
-    compose(text, d, before_point, need, field);
-    text += exponent_suffix(power);
+    out = compose(out, d, before_point, need, field);
+    return write_exponent_suffix(power, out);
 }
 
 }  // namespace
@@ -88,22 +86,30 @@ FormatText read_format(std::string_view format) {
     return result;
 }
 
-std::string format_field(Single value, NumericField field) {
-    DecimalDigits d = decimal_digits(value);
+char* format_field(Single value, NumericField field, char* out) {
+    PackedDigits d = packed_decimal_digits(value);
     const int fraction = field.point ? field.fraction_positions : 0;
     // A value below a tenth of the last position keeps its digits and comes
     // out as zero, with its minus sign.
-    const int keep = digit_count(d) + d.exponent + fraction;
+    const int keep = d.count + d.exponent + fraction;
     if (keep >= 0) d = rounded_digits(d, keep);
-    const int before_point = d.digits == "0" ? 0 : digit_count(d) + d.exponent;
+    const int before_point = d.digits == 0 ? 0 : d.count + d.exponent;
     const int need = (d.sign == '-' ? 1 : 0) + std::max(before_point, 0);
-    std::string text;
     if (need - field.integer_positions > FIELD_OVERFLOW_LIMIT) {
-        text += '%';
-        compose_exponent_form(text, d, field);
-    } else {
-        compose(text, d, before_point, need, field);
+        *out++ = '%';
+        return compose_exponent_form(out, d, field);
     }
+    return compose(out, d, before_point, need, field);
+}
+
+std::string format_field(Single value, NumericField field) {
+    constexpr std::size_t ROOM = 64;
+    if (field_text_room(field) <= ROOM) {
+        char text[ROOM];
+        return std::string(text, format_field(value, field, text));
+    }
+    std::string text(field_text_room(field), ' ');
+    text.resize(static_cast<std::size_t>(format_field(value, field, text.data()) - text.data()));
     return text;
 }
 

@@ -4,6 +4,7 @@
 // it does not fit, marked with "%" and written wider, in full or in exponent
 // form.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -41,5 +42,15 @@ FormatText read_format(std::string_view format);
 
 // The text of the value in the field, with the "%" of an overflow.
 std::string format_field(Single value, NumericField field);
+
+// The most characters format_field writes for the field: the positions, the
+// "%" marks, the overflow, the point and an exponent.
+constexpr std::size_t field_text_room(NumericField field) {
+    return static_cast<std::size_t>(field.integer_positions + field.fraction_positions) + 16;
+}
+
+// The same text written at `out`, which has room for field_text_room(field)
+// characters; returns the end of it.
+char* format_field(Single value, NumericField field, char* out);
 
 }  // namespace acbus

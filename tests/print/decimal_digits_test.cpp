@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "numbers/single.h"
@@ -234,6 +236,38 @@ TEST(RoundedDigits, CutsAndRoundsHalfUpOnTheDigitString) {
         const DecimalDigits d = rounded_digits(row.d, row.n);
         EXPECT_EQ(d, row.expected) << row.d.digits << "E" << row.d.exponent << " to " << row.n
                                    << " gave " << d.sign << d.digits << "E" << d.exponent;
+    }
+}
+
+DecimalDigits unpacked(const PackedDigits& d) {
+    std::string digits = std::to_string(d.digits);
+    digits.insert(0, static_cast<std::size_t>(d.count) - digits.size(), '0');
+    return {d.sign, digits, d.exponent};
+}
+
+// The layouts take the digits packed in a whole number; cut to any count they
+// must be the digit string's own.
+TEST(PackedDigits, AgreeWithTheDigitStringCutToEveryCount) {
+    std::mt19937_64 random(3196);
+    std::vector<Single> values = {SINGLE_ZERO,       SINGLE_MAX,          SINGLE_MIN,
+                                  from_float(0.25f), from_float(999.95f), from_float(9999999.0f)};
+    for (int i = 0; i < 20000; ++i) {
+        const auto significand = std::uniform_int_distribution<std::uint32_t>(
+            SIGNIFICAND_LEAD, (SIGNIFICAND_LEAD << 1) - 1)(random);
+        const int exponent =
+            std::uniform_int_distribution<int>(SINGLE_MIN_EXPONENT, SINGLE_MAX_EXPONENT)(random);
+        values.push_back(Single{(significand & 2) != 0, significand, exponent});
+    }
+    for (const Single value : values) {
+        const DecimalDigits d = decimal_digits(value);
+        const PackedDigits packed = packed_decimal_digits(value);
+        ASSERT_EQ(unpacked(packed), d) << d.digits << "E" << d.exponent;
+        for (int n = 0; n <= 10; ++n) {
+            const DecimalDigits expected = rounded_digits(d, n);
+            const DecimalDigits cut = unpacked(rounded_digits(packed, n));
+            ASSERT_EQ(cut, expected) << d.digits << "E" << d.exponent << " to " << n << " gave "
+                                     << cut.digits << "E" << cut.exponent;
+        }
     }
 }
 

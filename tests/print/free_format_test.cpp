@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "numbers/single.h"
@@ -94,6 +96,23 @@ TEST(FreeFormat, AtMostThirteenCharactersOverEveryExponent) {
                 ASSERT_EQ(text.size(), e + 4) << text;
                 ASSERT_TRUE(text[2] == '.' || e == 2) << text;
             }
+        }
+    }
+}
+
+// The buffer form writes its words whole; nothing may land past its room.
+TEST(FreeFormat, TheBufferFormStaysWithinItsRoom) {
+    std::uint32_t spread = 815;
+    for (int exponent = SINGLE_MIN_EXPONENT; exponent <= SINGLE_MAX_EXPONENT; ++exponent) {
+        for (int i = 0; i < 64; ++i) {
+            spread = spread * 1664525u + 1013904223u;
+            const Single value{(spread & 1) != 0, SIGNIFICAND_LEAD | (spread >> 9), exponent};
+            char text[FREE_FORMAT_MAX_LENGTH + 8];
+            std::fill(std::begin(text), std::end(text), '#');
+            char* end = free_format(value, text);
+            ASSERT_EQ(std::string(text, end), free_format(value));
+            ASSERT_EQ(std::string(text + FREE_FORMAT_MAX_LENGTH, 8), "########")
+                << free_format(value);
         }
     }
 }

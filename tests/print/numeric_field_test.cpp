@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
+
 #include "numbers/single.h"
 #include "support/exact_value.h"
 
@@ -104,6 +107,24 @@ TEST(FormatField, OtherFieldShapes) {
     for (const auto& row : rows)
         EXPECT_EQ(format_field(row.value, row.field), row.written)
             << testing::exact_decimal(row.value);
+}
+
+TEST(FormatField, TheBufferFormStaysWithinItsRoom) {
+    const NumericField fields[] = {{3, true, 1},  {0, true, 2}, {2, false, 0},
+                                   {0, false, 0}, {1, true, 0}, {7, true, 9}};
+    std::uint32_t spread = 4242;
+    for (const NumericField field : fields) {
+        for (int exponent = SINGLE_MIN_EXPONENT; exponent <= SINGLE_MAX_EXPONENT; ++exponent) {
+            spread = spread * 1664525u + 1013904223u;
+            const Single value{(spread & 1) != 0, SIGNIFICAND_LEAD | (spread >> 9), exponent};
+            std::string text(field_text_room(field) + 8, '#');
+            char* end = format_field(value, field, text.data());
+            ASSERT_LE(end - text.data(), static_cast<std::ptrdiff_t>(field_text_room(field)));
+            ASSERT_EQ(std::string(text.data(), end), format_field(value, field));
+            ASSERT_EQ(text.substr(static_cast<std::size_t>(end - text.data())),
+                      std::string(text.size() - static_cast<std::size_t>(end - text.data()), '#'));
+        }
+    }
 }
 
 }  // namespace
