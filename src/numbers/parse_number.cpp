@@ -89,19 +89,22 @@ TypedNumber read_decimal_number(Reader& reader) {
     } else {
         reader.take_if('+');
     }
+    // Digits, blanks and the point take most of the characters of a number,
+    // so they are read straight from the text here.
     bool after_point = false;
-    for (;;) {
-        const int c = reader.peek();
-        if (c == '.' && !after_point) {
-            after_point = true;
-            reader.take();
-            continue;
+    for (; reader.position < reader.text.size(); ++reader.position) {
+        const char c = reader.text[reader.position];
+        const auto digit = static_cast<unsigned>(c - '0');
+        if (digit > 9) {
+            if (is_blank(c)) continue;
+            if (c == '.' && !after_point) {
+                after_point = true;
+                continue;
+            }
+            break;
         }
-        const int digit = digit_value(c, 10);
-        if (digit < 0) break;
-        reader.take();
         if (number.digits < DIGIT_LIMIT) {
-            number.digits = number.digits * 10 + static_cast<std::uint64_t>(digit);
+            number.digits = number.digits * 10 + digit;
             if (after_point) --number.exponent;
         } else {
             // A dropped digit still counts for the place of the point.

@@ -104,6 +104,12 @@ Single single_from_integer(std::int64_t value) {
     const bool negative = value < 0;
     const auto magnitude =
         negative ? static_cast<UInt128>(-(value + 1)) + 1 : static_cast<UInt128>(value);
+    // Below 2^24 the whole number is its own significand, only shifted.
+    if (magnitude != 0 && magnitude < (UInt128{1} << SIGNIFICAND_BITS)) {
+        const auto small = static_cast<std::uint32_t>(magnitude);
+        const int bits = 32 - std::countl_zero(small);
+        return Single{negative, small << (SIGNIFICAND_BITS - bits), bits};
+    }
     return round_to_single(negative, magnitude, 0);
 }
 
