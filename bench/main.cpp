@@ -2,6 +2,7 @@
 // library, and ends with one line per comparison: both medians and their ratio.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -38,8 +39,9 @@ int unit_exponent(Single value) {
 constexpr int BINARY32_BIAS = 126;
 constexpr std::uint32_t BINARY32_FRACTION = SIGNIFICAND_LEAD - 1;
 
-// The operands as binary32, and whether both are non-zero (their
-// significands carry the leading one) and normal there (E from −125 on).
+// The operands as binary32, with their signs or as magnitudes, and whether
+// both are non-zero (their significands carry the leading one) and normal
+// there (E from −125 on).
 struct Binary32Operands {
     float a;
     float b;
@@ -48,33 +50,32 @@ struct Binary32Operands {
 
 // `field` is E + 125: the significand's leading one, added in, lifts it to
 // the biased exponent E + 126.
-float binary32_of(Single value, int field) {
-    const std::uint32_t bits = (static_cast<std::uint32_t>(value.negative) << 31) |
-                               ((static_cast<std::uint32_t>(field) << 23) + value.significand);
-    return std::bit_cast<float>(bits);
+float binary32_of(Single value, int field, bool with_sign) {
+    const std::uint32_t sign = with_sign ? static_cast<std::uint32_t>(value.negative) << 31 : 0;
+    return std::bit_cast<float>(sign |
+                                ((static_cast<std::uint32_t>(field) << 23) + value.significand));
 }
 
-Binary32Operands binary32_operands(Single a, Single b) {
+Binary32Operands binary32_operands(Single a, Single b, bool with_signs) {
     const int field_a = a.exponent + BINARY32_BIAS - 1;
     const int field_b = b.exponent + BINARY32_BIAS - 1;
     const bool usable =
         (a.significand & b.significand & SIGNIFICAND_LEAD) != 0 && (field_a | field_b) >= 0;
-    return {binary32_of(a, field_a), binary32_of(b, field_b), usable};
+    return {binary32_of(a, field_a, with_signs), binary32_of(b, field_b, with_signs), usable};
 }
 
-// The binary32 result as a Single, where it is the Single result too: from
-// 2^−125 up to below 2^127, so that the exact value lay in the normal range of
-// both. Below that binary32 rounds to fewer bits (even 2^−126 itself may be a
-// rounded subnormal); from 2^127 on a Single overflows. The rest is left to
-// the exact arithmetic.
-bool from_binary32(float result, Single& value) {
-    const auto bits = std::bit_cast<std::uint32_t>(result);
-    const std::uint32_t biased = (bits >> 23) & 0xFF;
-    constexpr std::uint32_t LOWEST = 2;
-    constexpr std::uint32_t HIGHEST = SINGLE_MAX_EXPONENT + BINARY32_BIAS;
-    if (biased - LOWEST > HIGHEST - LOWEST) return false;
-    value = Single{(bits >> 31) != 0, (bits & BINARY32_FRACTION) | SIGNIFICAND_LEAD,
-                   static_cast<int>(biased) - BINARY32_BIAS};
+// The binary32 result, with the sign given, as a Single, where it is the
+// Single result too: from 2^−125 up to below 2^127, so that the exact value
+// lay in the normal range of both. Below that binary32 rounds to fewer bits
+// (even 2^−126 itself may be a rounded subnormal); from 2^127 on a Single
+// overflows. The rest is left to the exact arithmetic.
+bool from_binary32(float result, bool negative, Single& value) {
+    const std::uint32_t magnitude = std::bit_cast<std::uint32_t>(result) & 0x7FFFFFFF;
+    constexpr std::uint32_t LOWEST = std::uint32_t{2} << 23;
+    constexpr std::uint32_t BEYOND = std::uint32_t{SINGLE_MAX_EXPONENT + BINARY32_BIAS + 1} << 23;
+    if (magnitude - LOWEST >= BEYOND - LOWEST) return false;
+    value = Single{negative, (magnitude & BINARY32_FRACTION) | SIGNIFICAND_LEAD,
+                   static_cast<int>(magnitude >> 23) - BINARY32_BIAS};
     return true;
 }
 
@@ -131,33 +132,41 @@ Single exact_add(Single a, Single b) {
 }
 
 Single add(Single a, Single b) {
-    const Binary32Operands x = binary32_operands(a, b);
+    const Binary32Operands x = binary32_operands(a, b, true);
     Single sum;
-    if (x.usable && within_gap(a, b) && from_binary32(x.a + x.b, sum)) [[likely]]
-        return sum;
+    if (x.usable && within_gap(a, b)) {
+        const float result = x.a + x.b;
+        if (from_binary32(result, std::signbit(result), sum)) [[likely]]
+            return sum;
+    }
     return exact_add(a, b);
 }
 
 Single subtract(Single a, Single b) {
-    const Binary32Operands x = binary32_operands(a, b);
+    const Binary32Operands x = binary32_operands(a, b, true);
     Single difference;
-    if (x.usable && within_gap(a, b) && from_binary32(x.a - x.b, difference)) [[likely]]
-        return difference;
+    if (x.usable && within_gap(a, b)) {
+        const float result = x.a - x.b;
+        if (from_binary32(result, std::signbit(result), difference)) [[likely]]
+            return difference;
+    }
     return exact_add(a, negate(b));
 }
 
+// A product or quotient takes its sign from the operands' signs, so binary32
+// only sees the magnitudes.
 Single multiply(Single a, Single b) {
-    const Binary32Operands x = binary32_operands(a, b);
+    const Binary32Operands x = binary32_operands(a, b, false);
     Single product;
-    if (x.usable && from_binary32(x.a * x.b, product)) [[likely]]
+    if (x.usable && from_binary32(x.a * x.b, a.negative != b.negative, product)) [[likely]]
         return product;
     return exact_multiply(a, b);
 }
 
 Single divide(Single a, Single b) {
-    const Binary32Operands x = binary32_operands(a, b);
+    const Binary32Operands x = binary32_operands(a, b, false);
     Single quotient;
-    if (x.usable && from_binary32(x.a / x.b, quotient)) [[likely]]
+    if (x.usable && from_binary32(x.a / x.b, a.negative != b.negative, quotient)) [[likely]]
         return quotient;
     return exact_divide(a, b);
 }
