@@ -32,6 +32,8 @@ std::vector<Comparison>& comparisons() {
 // The console table as usual, keeping the median CPU time of every benchmark.
 class MedianReporter : public benchmark::ConsoleReporter {
   public:
+    // In colour only on a terminal, so that a saved run reads plainly.
+    MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_Defaults : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
