@@ -49,11 +49,13 @@ struct Binary32Operands {
 };
 
 // `field` is E + 125: the significand's leading one, added in, lifts it to
-// the biased exponent E + 126.
+// the biased exponent E + 126. The sign comes in by an exact multiplication by
+// ±1, which the floating-point unit does beside the integer work of packing.
 float binary32_of(Single value, int field, bool with_sign) {
-    const std::uint32_t sign = with_sign ? static_cast<std::uint32_t>(value.negative) << 31 : 0;
-    return std::bit_cast<float>(sign |
-                                ((static_cast<std::uint32_t>(field) << 23) + value.significand));
+    static constexpr float SIGNS[] = {1.0f, -1.0f};
+    const float magnitude =
+        std::bit_cast<float>((static_cast<std::uint32_t>(field) << 23) + value.significand);
+    return with_sign ? magnitude * SIGNS[value.negative] : magnitude;
 }
 
 Binary32Operands binary32_operands(Single a, Single b, bool with_signs) {
