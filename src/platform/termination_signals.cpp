@@ -9,7 +9,10 @@
 namespace acbus {
 namespace {
 
-constexpr int TERMINATING_SIGNALS[] = {SIGTERM, SIGHUP, SIGQUIT};
+// SIGINT is among them for the runs without a terminal, where Ctrl-C typed at
+// the shell still ends the process; a run on the terminal takes SIGINT over
+// as its break request and gives it back at the end.
+constexpr int TERMINATING_SIGNALS[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
 constexpr int CLEANUP_SLOTS = 8;
 
 // A slot is filled before the count that makes it visible to the handler.

@@ -1,6 +1,6 @@
 #pragma once
 // The one place that handles the signals that end the process but can be
-// caught (SIGTERM, SIGHUP, SIGQUIT): whatever must not outlive the process (a
+// caught (SIGTERM, SIGHUP, SIGQUIT, SIGINT): whatever must not outlive the process (a
 // terminal in raw mode, a half-written file) registers a cleanup here, and the
 // process still ends by the signal it was sent, so its parent sees that signal.
 
@@ -15,7 +15,7 @@ using TerminationCleanup = void (*)();
 // handler can read them at any moment. Running out of slots is a program fault.
 void add_termination_cleanup(TerminationCleanup cleanup);
 
-// SIGTERM, SIGHUP and SIGQUIT run the cleanups in reverse order of adding, then
+// SIGTERM, SIGHUP, SIGQUIT and SIGINT run the cleanups in reverse order of adding, then
 // end the process by that same signal. A signal that the parent left ignored
 // (as `nohup` does for SIGHUP) stays ignored.
 void install_termination_handlers();

@@ -68,7 +68,7 @@ ChildEnd send_to_waiting_child(int signal_number, bool ignored) {
 }
 
 TEST(TerminationSignals, CleanupsRunInReverseThenTheSignalEndsTheProcess) {
-    for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) {
+    for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) {
         SCOPED_TRACE(strsignal(signal_number));
         const ChildEnd end = send_to_waiting_child(signal_number, false);
         EXPECT_EQ(end.trace, "r21");
