@@ -129,7 +129,12 @@ std::optional<Host> make_terminal_host(const TerminalSetup& setup) {
     Host host;
     host.display.width = setup.width;
     host.display.scrolling_off = [](const ScreenState&) {};
-    host.display.clearing = [](const ScreenState&) {};
+    // What the screen showed before it is cleared reaches the terminal even
+    // when no key wait came between: a key typed ahead at the pause still
+    // lets the first page be seen, as it was on the PC.
+    host.display.clearing = [terminal](const ScreenState& screen) {
+        show(*terminal, screen, cursor_look_of(screen));
+    };
     host.display.showing = [terminal](const ScreenState& screen) {
         show(*terminal, screen, cursor_look_of(screen));
     };

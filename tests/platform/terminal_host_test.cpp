@@ -202,6 +202,17 @@ TEST(TerminalHost, ResizeDrawsTheScreenAgainWithinTheNewSize) {
     EXPECT_EQ(pty.shown(), "\x1b[0m\x1b[?25l\x1b[H\x1b[2Ja\x1b[1;1H");
 }
 
+TEST(TerminalHost, ScreenIsShownBeforeItIsCleared) {
+    PseudoTerminal pty;
+    ASSERT_GE(pty.terminal, 0);
+    Host host = pty.host();
+    pty.shown();
+    ScreenState screen;
+    screen.at(2, 3).character = 'p';
+    host.display.clearing(screen);
+    EXPECT_EQ(pty.shown(), "\x1b[2;3Hp\x1b[1;1H");
+}
+
 TEST(TerminalHost, AlarmAndBellGoOutWithTheNextUpdate) {
     PseudoTerminal pty;
     ASSERT_GE(pty.terminal, 0);
