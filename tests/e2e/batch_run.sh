@@ -2,24 +2,11 @@
 # The built program with arguments: help, version and usage errors, and the
 # timing table without the dialogue, checked against what the dialogue itself
 # shows and writes for the same entries.
-set -u
+source "$(dirname "$0")/lib/common.bash" || exit 1
 acbus=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-expect_eq() {  # name, actual, expected
-    if [ "$2" != "$3" ]; then
-        fail "$1"
-        diff <(printf '%s\n' "$3") <(printf '%s\n' "$2") | head -20
-    fi
-}
 
 # run NAME ARGS...: the exit status, standard output and standard error of one run
 run() {
@@ -196,5 +183,4 @@ if ! timeout 20 "$acbus" -x 16 -w 0 > out 2>&1 < <(sleep 60); then
 fi
 expect_eq "the run beside an open input" "$(wc -l <out)" 37
 
-[ "$failures" = 0 ] && echo "all batch runs passed"
-[ "$failures" = 0 ]
+end_tests "all batch runs passed"

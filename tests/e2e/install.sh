@@ -2,18 +2,12 @@
 # The install rules of the build that made the program put it in bin/ and the
 # manual page in share/man/man1/ under the prefix given, and the installed
 # program runs.
-set -u
+source "$(dirname "$0")/lib/common.bash" || exit 1
 acbus=$(realpath "$1")
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$(dirname "$acbus")
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 if [ ! -f "$build/cmake_install.cmake" ]; then
     echo "FAIL: no install rules beside the program in $build"
@@ -31,5 +25,4 @@ status=$?
 [ "$(stat -c %s "$prefix/run/ACBUSREP" 2>/dev/null)" = 1792 ] ||
     fail "the installed program wrote no whole report"
 
-[ "$failures" = 0 ] && echo "installed under the prefix"
-[ "$failures" = 0 ]
+end_tests "installed under the prefix"

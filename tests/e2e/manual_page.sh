@@ -2,15 +2,9 @@
 # The manual page formats without a single warning and shows every section a
 # reader looks for; `man -l` renders it the same way. Skipped where no
 # formatter is installed.
-set -u
+source "$(dirname "$0")/lib/common.bash" || exit 1
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 page=$root/acbus.1
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 if ! command -v groff >/dev/null 2>&1; then
     echo "skipped: groff is not installed"
@@ -31,5 +25,4 @@ if command -v man >/dev/null 2>&1; then
     [ -z "$errors" ] || fail "man -l reports: $errors"
 fi
 
-[ "$failures" = 0 ] && echo "the manual page renders cleanly"
-[ "$failures" = 0 ]
+end_tests "the manual page renders cleanly"

@@ -1,65 +1,13 @@
 #!/usr/bin/env bash
 # The built program without a terminal: keys from a pipe, the screen as text
 # on standard output, the report in the current directory.
-set -u
+source "$(dirname "$0")/lib/common.bash" || exit 1
 acbus=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-failures=0
 
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-expect_eq() {  # name, actual, expected
-    if [ "$2" != "$3" ]; then
-        fail "$1"
-        diff <(printf '%s\n' "$3") <(printf '%s\n' "$2") | head -20
-    fi
-}
-
-page_one='These AC Timings are based on the 8XC196KC data
-sheet number 270741-002 except TWLWH=TOSC-20
-
-
-XTAL FREQ      16
-WAIT STATES     0
-TOSC           62.5 nS   XTAL Cycle Time
-TCLCL         125.0 nS   CLKOUT Cycle Time ( Equals One Wait State )
-TAVYV max      50.0 nS   Address Valid to READY Setup
-TLLYV max      -7.5 nS   ALE Low to READY Setup
-TCLYX max      32.5 nS   READY Hold After CLKOUT Low
-TLLYX min      47.5 nS   READY Hold After ALE Low
-TLLYX max      85.0 nS   READY Hold After ALE Low
-TAVGV max      50.0 nS   Address Valid To BUSWIDTH Setup
-TLLGV max       2.5 nS   ALE Low to BUSWIDTH Setup
-TAVDV max     132.5 nS   Address Valid To Input Data Valid
-TRLDV max      40.5 nS   RD# Active To Input Data Valid
-TCLDV max      12.5 nS   CLKOUT Low To Input Data Valid
-TRHDZ max      62.5 nS   End Of RD# To Input Data Float
-
-Press any key to continue...'
-page_two='TLHLH         250.0 nS   ALE Cycle Time
-TLHLL min      52.5 nS   ALE High Period
-TLHLL max      72.5 nS   ALE High Period
-TAVLL min      47.5 nS   Address Setup To ALE Falling Edge
-TLLAX min      22.5 nS   Address Hold After ALE Falling Edge
-TLLRL min      32.5 nS   ALE Falling Edge To RD# Falling Edge
-TRLRH min      57.5 nS   RD# Low Period
-TRHLH min      62.5 nS   RD# Rising Edge To ALE Rising Edge
-TRHLH max      87.5 nS   RD# Rising Edge To ALE Rising Edge
-TLLWL min      52.5 nS   ALE Falling Edge To WR# Falling Edge
-TQVWH min      39.5 nS   Data Stable To WR# Rising Edge
-TWLWH min      42.5 nS   WR# Low Period
-TWHQX min      37.5 nS   Data Hold After WR# Rising Edge
-TWHLH min      52.5 nS   WR# Rising Edge To ALE Rising Edge
-TWHLH max      77.5 nS   WR# Rising Edge To ALE Rising Edge
-TWHBX min      52.5 nS   BHE#,INST, After WR# Rising Edge
-TWHAX min      32.5 nS   AD8-15 HOLD After WR# Rising
-TRHBX min      52.5 nS   BHE#,INST, After RD# Rising Edge
-TRHAX min      32.5 nS   AD8-15 HOLD After RD# Rising'
+source "$e2e_lib/pages_16_0.bash" || exit 1
 
 # The report of that run, byte for byte: the 37 lines with CR LF (1691
 # bytes), 0x1A, and as filler the bytes that the record buffer still holds
@@ -150,5 +98,4 @@ expect_eq "status after a refused creation" "$status" 3
 expect_eq "too many files line" "$(printf '%s\n' "$out" | tail -n 1)" \
     "Too many files at address 1F6A:06B4"
 
-[ "$failures" = 0 ] && echo "all redirected runs passed"
-[ "$failures" = 0 ]
+end_tests "all redirected runs passed"

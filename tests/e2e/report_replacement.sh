@@ -1,16 +1,10 @@
 #!/usr/bin/env bash
 # The report file under many runs at once and under a kill: the directory
 # always holds one whole report (the previous one or a new one) and nothing else.
-set -u
+source "$(dirname "$0")/lib/common.bash" || exit 1
 acbus=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 # The report of one run with these entries, made alone in a directory of its own.
 report_of() {  # frequency, wait states, file to write
@@ -80,5 +74,4 @@ for attempt in $(seq 0 39); do
 done
 echo "$killed of 40 runs were killed before they ended"
 
-[ "$failures" = 0 ] && echo "the report was whole after every run"
-[ "$failures" = 0 ]
+end_tests "the report was whole after every run"

@@ -4,8 +4,7 @@
 # as the block cursor, the normal shape is the underline.
 source "$(dirname "$0")/lib/terminal.bash" || exit 1
 
-header='These AC Timings are based on the 8XC196KC data
-sheet number 270741-002 except TWLWH=TOSC-20'
+source "$e2e_lib/pages_16_0.bash" || exit 1
 
 # Types `keys` (send-keys names) at the first prompt, then Enter, 0, Enter and
 # a key at the pause; the report must show the frequency `entry`.

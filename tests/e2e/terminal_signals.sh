@@ -4,8 +4,7 @@
 # gives the terminal back and a continue or a resize draws the screen again.
 source "$(dirname "$0")/lib/terminal.bash" || exit 1
 
-header='These AC Timings are based on the 8XC196KC data
-sheet number 270741-002 except TWLWH=TOSC-20'
+source "$e2e_lib/pages_16_0.bash" || exit 1
 entry_screen="$header"$'\n\n\nXTAL FREQ      12'
 
 # Starts a run and types 1 2 at the first prompt.

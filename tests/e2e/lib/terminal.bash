@@ -6,7 +6,7 @@
 # Sourced by the terminal tests with the program's path as $1. Each test has
 # its own socket and directory, both removed at its end.
 
-set -u
+source "$(dirname "${BASH_SOURCE[0]}")/common.bash" || exit 1
 acbus=$(realpath "$1")
 if ! command -v tmux >/dev/null; then
     echo "tmux is not installed"
@@ -17,7 +17,6 @@ work=$(mktemp -d)
 socket_base="acbus-$(basename "$0" .sh)-$$"
 socket=$socket_base
 runs=0
-failures=0
 WAIT_LIMIT=${WAIT_LIMIT:-30}  # seconds
 
 tm() { tmux -L "$socket" "$@"; }
@@ -27,11 +26,6 @@ finish_tests() {
     rm -rf "$work"
 }
 trap finish_tests EXIT
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 # Runs the program in a new terminal of `columns` x `lines`, from a shell
 # script in the test directory that notes the terminal's settings before and
@@ -131,7 +125,3 @@ xtal_line_for() {  # entry
 }
 report_xtal_line() { grep -a '^XTAL FREQ' "$work/ACBUSREP" 2>/dev/null | tr -d '\r'; }
 
-end_tests() {
-    [ "$failures" = 0 ] && echo "all passed"
-    [ "$failures" = 0 ]
-}
