@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cfloat>
-#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -40,8 +39,9 @@ constexpr int BINARY32_BIAS = 126;
 constexpr std::uint32_t BINARY32_FRACTION = SIGNIFICAND_LEAD - 1;
 
 // The operands as binary32, with their signs or as magnitudes, and whether
-// both are non-zero (their significands carry the leading one) and normal
-// there (E from −125 on).
+// both are non-zero and normal there (E from −125 on). Two non-zero
+// significands share at least their leading one; with a zero they share
+// nothing, so one test of both serves.
 struct Binary32Operands {
     float a;
     float b;
@@ -61,8 +61,7 @@ float binary32_of(Single value, int field, bool with_sign) {
 Binary32Operands binary32_operands(Single a, Single b, bool with_signs) {
     const int field_a = a.exponent + BINARY32_BIAS - 1;
     const int field_b = b.exponent + BINARY32_BIAS - 1;
-    const bool usable =
-        (a.significand & b.significand & SIGNIFICAND_LEAD) != 0 && (field_a | field_b) >= 0;
+    const bool usable = (a.significand & b.significand) != 0 && (field_a | field_b) >= 0;
     return {binary32_of(a, field_a, with_signs), binary32_of(b, field_b, with_signs), usable};
 }
 
@@ -70,15 +69,22 @@ Binary32Operands binary32_operands(Single a, Single b, bool with_signs) {
 // Single result too: from 2^−125 up to below 2^127, so that the exact value
 // lay in the normal range of both. Below that binary32 rounds to fewer bits
 // (even 2^−126 itself may be a rounded subnormal); from 2^127 on a Single
-// overflows. The rest is left to the exact arithmetic.
+// overflows. The rest is left to the exact arithmetic. The doubled pattern has
+// lost the sign, so that one comparison tests both ends.
 bool from_binary32(float result, bool negative, Single& value) {
-    const std::uint32_t magnitude = std::bit_cast<std::uint32_t>(result) & 0x7FFFFFFF;
-    constexpr std::uint32_t LOWEST = std::uint32_t{2} << 23;
-    constexpr std::uint32_t BEYOND = std::uint32_t{SINGLE_MAX_EXPONENT + BINARY32_BIAS + 1} << 23;
-    if (magnitude - LOWEST >= BEYOND - LOWEST) return false;
-    value = Single{negative, (magnitude & BINARY32_FRACTION) | SIGNIFICAND_LEAD,
-                   static_cast<int>(magnitude >> 23) - BINARY32_BIAS};
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(result);
+    const std::uint32_t twice = bits + bits;
+    constexpr std::uint32_t LOWEST = std::uint32_t{2} << 24;
+    constexpr std::uint32_t BEYOND = std::uint32_t{SINGLE_MAX_EXPONENT + BINARY32_BIAS + 1} << 24;
+    if (twice - LOWEST >= BEYOND - LOWEST) return false;
+    value = Single{negative, (bits & BINARY32_FRACTION) | SIGNIFICAND_LEAD,
+                   static_cast<int>(twice >> 24) - BINARY32_BIAS};
     return true;
+}
+
+// The sign bit of a binary32 result, read from its pattern.
+bool sign_of(float result) {
+    return std::bit_cast<std::uint32_t>(result) >> 31 != 0;
 }
 
 // Exponents more than 24 apart take the exact arithmetic's rule, which keeps
@@ -138,7 +144,7 @@ Single add(Single a, Single b) {
     Single sum;
     if (x.usable && within_gap(a, b)) {
         const float result = x.a + x.b;
-        if (from_binary32(result, std::signbit(result), sum)) [[likely]]
+        if (from_binary32(result, sign_of(result), sum)) [[likely]]
             return sum;
     }
     return exact_add(a, b);
@@ -149,7 +155,7 @@ Single subtract(Single a, Single b) {
     Single difference;
     if (x.usable && within_gap(a, b)) {
         const float result = x.a - x.b;
-        if (from_binary32(result, std::signbit(result), difference)) [[likely]]
+        if (from_binary32(result, sign_of(result), difference)) [[likely]]
             return difference;
     }
     return exact_add(a, negate(b));
