@@ -4,7 +4,7 @@ TEST_BUILD := build/test
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
-.PHONY: all run install test bench clean format
+.PHONY: all run install test bench sweep fuzz clean format
 
 all:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -31,6 +31,27 @@ bench:
 	cmake --build build/bench --target acbus_bench acbus -j $(JOBS)
 	./build/bench/acbus_bench
 	bash bench/batch_csv_vs_awk.sh ./build/bench/acbus
+
+# Every Single through the digits, the free format read back and the value
+# field, against exact references, on every core.
+sweep:
+	cmake -S . -B build/sweep -DCMAKE_BUILD_TYPE=Release -DACBUS_SWEEP=ON >/dev/null
+	cmake --build build/sweep --target acbus_sweep -j $(JOBS)
+	./build/sweep/acbus_sweep
+
+# Each fuzz target under AddressSanitizer and UndefinedBehaviorSanitizer for
+# FUZZ_RUNS inputs, from its seed corpus (which stays as it is: new inputs go
+# to build/fuzz/corpus).
+FUZZ_RUNS    ?= 10000000
+FUZZ_TARGETS := $(patsubst fuzz/%.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
+fuzz:
+	CXX=clang++-14 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DACBUS_FUZZ=ON >/dev/null
+	cmake --build build/fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	for t in $(FUZZ_TARGETS); do \
+	    mkdir -p build/fuzz/corpus/$$t && \
+	    ./build/fuzz/$$t -runs=$(FUZZ_RUNS) -print_final_stats=1 -artifact_prefix=build/fuzz/$$t- \
+	        build/fuzz/corpus/$$t fuzz/corpus/$${t%_fuzz} || exit 1; \
+	done
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

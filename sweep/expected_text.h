@@ -1,0 +1,32 @@
+#pragma once
+// The texts the sweep expects, worked out from the decimal digits of a value
+// with whole-number arithmetic, and the decimal a free-format text stands for,
+// read by a reader of its own.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace acbus::sweep {
+
+// The field of "###.#" for a value whose digits are n × 10^x (n = 0 for zero):
+// five characters while the value, rounded half up in magnitude to tenths,
+// fits; else "%" and the value in full up to 4 positions wider; else "%" and
+// the exponent form.
+std::string expected_value_field(bool negative, std::uint64_t n, int x);
+
+// The number a free-format text writes: sign, at most 7 significant digits
+// and their power of ten.
+struct WrittenDecimal {
+    bool negative;
+    std::uint32_t digits;
+    int exponent;
+};
+
+// The decimal of a text of the free format: a blank or "-", then digits with
+// at most one point, then at most "E", a sign and two digits. Anything else,
+// or more than 7 digits, gives nullopt.
+std::optional<WrittenDecimal> read_written_decimal(std::string_view text);
+
+}  // namespace acbus::sweep
