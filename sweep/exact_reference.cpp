@@ -139,7 +139,7 @@ std::uint64_t scaled_to_integer(Single value, int p) {
 }
 
 std::int64_t nearest_single_order(bool negative, std::uint32_t digits, int x) {
-    assert(digits < (1u << 24) && x >= -45 && x <= 38);
+    assert(x >= -45 && x <= 38);
     if (digits == 0) return 0;
     if (x >= 0) {
         UInt128 n;

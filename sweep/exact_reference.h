@@ -27,7 +27,7 @@ std::uint64_t scaled_to_integer(Single value, int p);
 
 // The order (as single_order) of the Single nearest to `digits` × 10^x, ties to
 // even, with the Single rules at the ends: below 2^−128 is zero, 2^127 or more
-// is OVERFLOW_ORDER. `digits` is below 2^24 and x lies from −45 to 38.
+// is OVERFLOW_ORDER. x lies from −45 to 38.
 std::int64_t nearest_single_order(bool negative, std::uint32_t digits, int x);
 
 }  // namespace acbus::sweep
