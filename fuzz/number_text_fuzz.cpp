@@ -1,5 +1,6 @@
 // The texts of any bit pattern read as a Single: its free format has at most
-// 13 characters and reads back as a value; its "###.#" field is the one
+// 13 characters, is the one worked out from its digits and reads back as a
+// value; its "###.#" field is the one
 // worked out from its digits; and any small field (up to 12 positions) holds
 // the value in exactly its own width, or marks it with "%" and grows.
 //
@@ -21,9 +22,18 @@ namespace {
 
 using namespace acbus;
 
+std::uint64_t digits_value(const DecimalDigits& d) {
+    std::uint64_t n = 0;
+    for (const char c : d.digits) n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    return n;
+}
+
 void check_free_format(Single v) {
     const std::string text = free_format(v);
     fuzz::require(text.size() <= 13, "a free-format text has at most 13 characters");
+    const DecimalDigits d = decimal_digits(v);
+    fuzz::require(text == sweep::expected_free_format(v.negative, digits_value(d), d.exponent),
+                  "the free format is the one worked out from the digits");
     fuzz::require(sweep::read_written_decimal(text).has_value(),
                   "a free-format text is a sign and a decimal of at most 7 digits");
     try {
@@ -39,10 +49,8 @@ void check_free_format(Single v) {
 
 void check_value_field(Single v) {
     const DecimalDigits d = decimal_digits(v);
-    std::uint64_t n = 0;
-    for (const char c : d.digits) n = n * 10 + static_cast<std::uint64_t>(c - '0');
     const std::string text = format_field(v, read_format(VALUE_FORMAT).field);
-    fuzz::require(text == sweep::expected_value_field(v.negative, n, d.exponent),
+    fuzz::require(text == sweep::expected_value_field(v.negative, digits_value(d), d.exponent),
                   "the value field is the one worked out from the digits");
 }
 

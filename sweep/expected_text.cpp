@@ -77,6 +77,46 @@ std::string expected_value_field(bool negative, std::uint64_t n, int x) {
     return exponent_field(negative, digits_of(tenths), 0);
 }
 
+std::string expected_free_format(bool negative, std::uint64_t n, int x) {
+    if (n == 0) return " 0";
+    std::string digits = digits_of(n);
+    if (digits.size() > 7) {
+        const bool up = digits[7] >= '5';
+        x += static_cast<int>(digits.size()) - 7;
+        std::uint64_t kept = n;
+        while (kept >= 10'000'000) kept /= 10;
+        if (up && ++kept == 10'000'000) {
+            kept = 1;
+            x += 7;
+        }
+        digits = digits_of(kept);
+    }
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+        ++x;
+    }
+    const int count = static_cast<int>(digits.size());
+    const int before_point = x + count;
+    std::string text(1, negative ? '-' : ' ');
+    if (x < -7 || before_point > 7) {
+        const int power = before_point - 1;
+        const int magnitude = power < 0 ? -power : power;
+        text += digits[0];
+        if (count > 1) text += "." + digits.substr(1);
+        text += power >= 0 ? "E+" : "E-";
+        text += static_cast<char>('0' + magnitude / 10);
+        text += static_cast<char>('0' + magnitude % 10);
+    } else if (before_point >= count) {
+        text += digits + std::string(static_cast<std::size_t>(before_point - count), '0');
+    } else if (before_point > 0) {
+        text += digits.substr(0, static_cast<std::size_t>(before_point)) + "." +
+                digits.substr(static_cast<std::size_t>(before_point));
+    } else {
+        text += "." + std::string(static_cast<std::size_t>(-before_point), '0') + digits;
+    }
+    return text;
+}
+
 std::optional<WrittenDecimal> read_written_decimal(std::string_view text) {
     if (text.empty() || (text[0] != ' ' && text[0] != '-')) return std::nullopt;
     WrittenDecimal d{text[0] == '-', 0, 0};

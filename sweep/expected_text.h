@@ -16,6 +16,12 @@ namespace acbus::sweep {
 // the exponent form.
 std::string expected_value_field(bool negative, std::uint64_t n, int x);
 
+// The free-format text of a value whose digits are n × 10^x (n = 0 for
+// zero): rounded half up in magnitude to 7 significant digits, in plain form
+// while every digit lies between the places of 10^6 and 10^−7, else in
+// exponent form.
+std::string expected_free_format(bool negative, std::uint64_t n, int x);
+
 // The number a free-format text writes: sign, at most 7 significant digits
 // and their power of ten.
 struct WrittenDecimal {

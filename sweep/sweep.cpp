@@ -1,7 +1,8 @@
 // Every Single, on every core: its decimal digits against the exact product
-// with the power of ten, its free-format text read back against the Single
-// nearest to the text's decimal, and its "###.#" field against the field
-// worked out from its digits. Prints what it counted and how long it took;
+// with the power of ten, its free-format text against the text worked out
+// from its digits and read back against the Single nearest to the text's
+// decimal, and its "###.#" field against the field worked out from its
+// digits. Prints what it counted and how long it took;
 // exits with 1 when anything failed.
 //
 //   acbus_sweep                 every value
@@ -39,7 +40,7 @@ struct Tally {
     std::uint64_t values = 0;
     std::uint64_t digits_off_by_one = 0;  // N one away from the exactly rounded product
     std::uint64_t digits_wrong = 0;       // not 8 or 9 digits, wrong power, or off by more
-    std::uint64_t text_wrong = 0;         // over 13 characters, or not a free-format number
+    std::uint64_t text_wrong = 0;         // over 13 characters, or not the expected text
     std::uint64_t read_nearest_near = 0;  // |x| ≤ 10: the nearest Single, as required
     std::uint64_t read_nearest_far = 0;   // |x| > 10: the nearest Single
     std::uint64_t read_one_step_far = 0;  // |x| > 10: a neighbour of the nearest
@@ -107,10 +108,10 @@ void check_digits(Single v, int expected_power, Tally& tally, std::uint64_t& n, 
     }
 }
 
-void check_read_back(Single v, Tally& tally) {
+void check_read_back(Single v, std::uint64_t n, int x, Tally& tally) {
     const std::string text = free_format(v);
     const std::optional<WrittenDecimal> written = read_written_decimal(text);
-    if (text.size() > 13 || !written) {
+    if (text.size() > 13 || !written || text != expected_free_format(v.negative, n, x)) {
         ++tally.text_wrong;
         note(tally, v, "free format \"" + text + "\"");
         return;
@@ -160,7 +161,7 @@ void check_value(Single v, int expected_power, NumericField field, Tally& tally)
     int x = 0;
     ++tally.values;
     check_digits(v, expected_power, tally, n, x);
-    check_read_back(v, tally);
+    check_read_back(v, n, x, tally);
     check_field(v, field, n, x, tally);
 }
 
@@ -183,7 +184,7 @@ void print_tally(const Tally& t, unsigned threads, double seconds) {
     std::printf("decimal_digits: 8 or 9 digits, N within one of v x 10^p exactly rounded\n");
     line("N one away from the exact product", t.digits_off_by_one);
     line("failures", t.digits_wrong);
-    std::printf("free_format, read back with parse_number\n");
+    std::printf("free_format: at most 13 characters, as worked out from the digits; read back\n");
     line("|exponent| <= 10: the nearest Single", t.read_nearest_near);
     line("|exponent| > 10: the nearest Single", t.read_nearest_far);
     line("|exponent| > 10: one step from the nearest", t.read_one_step_far);

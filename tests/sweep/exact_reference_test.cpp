@@ -96,6 +96,34 @@ TEST(ExpectedValueField, LaysOutTheDigitsInTheField) {
     }
 }
 
+struct FreeFormatCase {
+    bool negative;
+    std::uint64_t n;
+    int x;
+    const char* text;
+};
+
+TEST(ExpectedFreeFormat, RoundsTo7DigitsAndPicksTheForm) {
+    const FreeFormatCase cases[] = {
+        {false, 0, 0, " 0"},
+        {false, 160000000, -7, " 16"},
+        {true, 50000000, -8, "-.5"},
+        {false, 833333358, -7, " 83.33334"},
+        {false, 333333343, -9, " .3333333"},
+        {false, 123456700, -10, " 1.234567E-02"},
+        {false, 100000000, -15, " .0000001"},
+        {false, 150000000, -15, " 1.5E-07"},
+        {false, 99999990, -1, " 9999999"},
+        {false, 99999995, -1, " 1E+07"},
+        {false, 123456780, -1, " 1.234568E+07"},
+        {false, 170141173, 30, " 1.701412E+38"},
+        {false, 29387359, -46, " 2.938736E-39"},
+    };
+    for (const FreeFormatCase& c : cases) {
+        EXPECT_EQ(expected_free_format(c.negative, c.n, c.x), c.text) << c.n << "E" << c.x;
+    }
+}
+
 TEST(WrittenDecimal, ReadsTheFreeFormAndNothingElse) {
     const auto d = read_written_decimal(" 1.234568E+07");
     ASSERT_TRUE(d);
