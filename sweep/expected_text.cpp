@@ -3,45 +3,54 @@
 namespace acbus::sweep {
 namespace {
 
-// Decimal digits of n, most significant first, without leading zeros ("" for 0).
-std::string digits_of(std::uint64_t n) {
-    char buffer[20];
-    int i = 20;
-    while (n != 0) {
-        buffer[--i] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    }
-    return std::string(buffer + i, buffer + 20);
+// The decimal digits of n, most significant first, without leading zeros
+// (none for 0).
+ShortText digits_of(std::uint64_t n) {
+    char reversed[20];
+    int count = 0;
+    for (; n != 0; n /= 10) reversed[count++] = static_cast<char>('0' + n % 10);
+    ShortText text;
+    while (count > 0) text.push(reversed[--count]);
+    return text;
+}
+
+void push_power(ShortText& text, int power) {
+    const int magnitude = power < 0 ? -power : power;
+    text.push(power >= 0 ? "E+" : "E-");
+    text.push(static_cast<char>('0' + magnitude / 10));
+    text.push(static_cast<char>('0' + magnitude % 10));
 }
 
 // `tenths` × 10^g tenths, to three significant digits half up: two before the
 // point and one after, then the power of ten.
-std::string exponent_field(bool negative, const std::string& tenths, int g) {
-    int z = (tenths[0] - '0') * 100 + (tenths[1] - '0') * 10 + (tenths[2] - '0');
-    int power = static_cast<int>(tenths.size()) - 3 + g;
-    if (tenths.size() > 3 && tenths[3] >= '5') ++z;
+ShortText exponent_field(bool negative, const ShortText& tenths, int g) {
+    const char* t = tenths.chars;
+    int z = (t[0] - '0') * 100 + (t[1] - '0') * 10 + (t[2] - '0');
+    int power = tenths.size - 3 + g;
+    if (tenths.size > 3 && t[3] >= '5') ++z;
     if (z == 1000) {
         z = 100;
         ++power;
     }
-    const int magnitude = power < 0 ? -power : power;
-    const char text[] = {'%',
-                         negative ? '-' : ' ',
-                         static_cast<char>('0' + z / 100),
-                         static_cast<char>('0' + z / 10 % 10),
-                         '.',
-                         static_cast<char>('0' + z % 10),
-                         'E',
-                         power >= 0 ? '+' : '-',
-                         static_cast<char>('0' + magnitude / 10),
-                         static_cast<char>('0' + magnitude % 10)};
-    return std::string(text, sizeof text);
+    ShortText text;
+    text.push('%');
+    text.push(negative ? '-' : ' ');
+    text.push(static_cast<char>('0' + z / 100));
+    text.push(static_cast<char>('0' + z / 10 % 10));
+    text.push('.');
+    text.push(static_cast<char>('0' + z % 10));
+    push_power(text, power);
+    return text;
 }
 
 }  // namespace
 
-std::string expected_value_field(bool negative, std::uint64_t n, int x) {
-    if (n == 0) return "  0.0";
+ShortText expected_value_field(bool negative, std::uint64_t n, int x) {
+    ShortText text;
+    if (n == 0) {
+        text.push("  0.0");
+        return text;
+    }
     // n has 8 or 9 digits: with three more zeros of tenths the whole part has
     // at least 10 digits, and only the exponent form is left.
     if (x + 1 >= 3) return exponent_field(negative, digits_of(n), x + 1);
@@ -57,62 +66,72 @@ std::string expected_value_field(bool negative, std::uint64_t n, int x) {
     }
     const std::uint64_t whole = tenths / 10;
     const char fraction = static_cast<char>('0' + tenths % 10);
-    std::string integer = digits_of(whole);
-    if (negative) integer.insert(integer.begin(), '-');
-    if (integer.size() <= 3) {
-        if (whole == 0) integer += '0';
-        std::string text(3 - integer.size(), ' ');
-        text += integer;
-        text += '.';
-        text += fraction;
-        return text;
+    const ShortText whole_digits = digits_of(whole);
+    const int need = whole_digits.size + (negative ? 1 : 0);
+    if (need <= 3) {
+        // A "0" before the point when there is no whole part.
+        text.repeat(' ', 3 - need - (whole == 0 ? 1 : 0));
+        if (negative) text.push('-');
+        text.push(whole == 0 ? std::string_view("0") : whole_digits.view());
+    } else if (need <= 7) {
+        text.push('%');
+        if (negative) text.push('-');
+        text.push(whole_digits.view());
+    } else {
+        return exponent_field(negative, digits_of(tenths), 0);
     }
-    if (integer.size() <= 7) {
-        std::string text = "%";
-        text += integer;
-        text += '.';
-        text += fraction;
-        return text;
-    }
-    return exponent_field(negative, digits_of(tenths), 0);
+    text.push('.');
+    text.push(fraction);
+    return text;
 }
 
-std::string expected_free_format(bool negative, std::uint64_t n, int x) {
-    if (n == 0) return " 0";
-    std::string digits = digits_of(n);
-    if (digits.size() > 7) {
-        const bool up = digits[7] >= '5';
-        x += static_cast<int>(digits.size()) - 7;
-        std::uint64_t kept = n;
-        while (kept >= 10'000'000) kept /= 10;
+ShortText expected_free_format(bool negative, std::uint64_t n, int x) {
+    ShortText text;
+    text.push(negative ? '-' : ' ');
+    if (n == 0) {
+        text.push('0');
+        return text;
+    }
+    std::uint64_t kept = n;
+    while (kept >= 100'000'000) {
+        kept /= 10;
+        ++x;
+    }
+    if (kept >= 10'000'000) {
+        const bool up = kept % 10 >= 5;
+        kept /= 10;
+        ++x;
         if (up && ++kept == 10'000'000) {
             kept = 1;
             x += 7;
         }
-        digits = digits_of(kept);
     }
-    while (digits.size() > 1 && digits.back() == '0') {
-        digits.pop_back();
+    while (kept % 10 == 0) {
+        kept /= 10;
         ++x;
     }
-    const int count = static_cast<int>(digits.size());
+    const ShortText digits = digits_of(kept);
+    const std::string_view d = digits.view();
+    const int count = digits.size;
     const int before_point = x + count;
-    std::string text(1, negative ? '-' : ' ');
     if (x < -7 || before_point > 7) {
-        const int power = before_point - 1;
-        const int magnitude = power < 0 ? -power : power;
-        text += digits[0];
-        if (count > 1) text += "." + digits.substr(1);
-        text += power >= 0 ? "E+" : "E-";
-        text += static_cast<char>('0' + magnitude / 10);
-        text += static_cast<char>('0' + magnitude % 10);
+        text.push(d[0]);
+        if (count > 1) {
+            text.push('.');
+            text.push(d.substr(1));
+        }
+        push_power(text, before_point - 1);
     } else if (before_point >= count) {
-        text += digits + std::string(static_cast<std::size_t>(before_point - count), '0');
+        text.push(d);
+        text.repeat('0', before_point - count);
     } else if (before_point > 0) {
-        text += digits.substr(0, static_cast<std::size_t>(before_point)) + "." +
-                digits.substr(static_cast<std::size_t>(before_point));
+        text.push(d.substr(0, static_cast<std::size_t>(before_point)));
+        text.push('.');
+        text.push(d.substr(static_cast<std::size_t>(before_point)));
     } else {
-        text += "." + std::string(static_cast<std::size_t>(-before_point), '0') + digits;
+        text.push('.');
+        text.repeat('0', -before_point);
+        text.push(d);
     }
     return text;
 }

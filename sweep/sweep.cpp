@@ -111,7 +111,7 @@ void check_digits(Single v, int expected_power, Tally& tally, std::uint64_t& n, 
 void check_read_back(Single v, std::uint64_t n, int x, Tally& tally) {
     const std::string text = free_format(v);
     const std::optional<WrittenDecimal> written = read_written_decimal(text);
-    if (text.size() > 13 || !written || text != expected_free_format(v.negative, n, x)) {
+    if (text.size() > 13 || !written || !(expected_free_format(v.negative, n, x) == text)) {
         ++tally.text_wrong;
         note(tally, v, "free format \"" + text + "\"");
         return;
@@ -145,10 +145,10 @@ void check_read_back(Single v, std::uint64_t n, int x, Tally& tally) {
 
 void check_field(Single v, NumericField field, std::uint64_t n, int x, Tally& tally) {
     const std::string text = format_field(v, field);
-    const std::string expected = expected_value_field(v.negative, n, x);
-    if (text != expected) {
+    const ShortText expected = expected_value_field(v.negative, n, x);
+    if (!(expected == text)) {
         ++tally.field_wrong;
-        note(tally, v, "field \"" + text + "\", expected \"" + expected + "\"");
+        note(tally, v, "field \"" + text + "\", expected \"" + std::string(expected.view()) + "\"");
     } else if (text[0] != '%') {
         ++tally.field_plain;
     } else {

@@ -92,7 +92,7 @@ TEST(ExpectedValueField, LaysOutTheDigitsInTheField) {
         {true, 170141173, 30, "%-17.0E+37"},
     };
     for (const FieldCase& c : cases) {
-        EXPECT_EQ(expected_value_field(c.negative, c.n, c.x), c.field) << c.n << "E" << c.x;
+        EXPECT_EQ(expected_value_field(c.negative, c.n, c.x).view(), c.field) << c.n << "E" << c.x;
     }
 }
 
@@ -120,7 +120,7 @@ TEST(ExpectedFreeFormat, RoundsTo7DigitsAndPicksTheForm) {
         {false, 29387359, -46, " 2.938736E-39"},
     };
     for (const FreeFormatCase& c : cases) {
-        EXPECT_EQ(expected_free_format(c.negative, c.n, c.x), c.text) << c.n << "E" << c.x;
+        EXPECT_EQ(expected_free_format(c.negative, c.n, c.x).view(), c.text) << c.n << "E" << c.x;
     }
 }
 
