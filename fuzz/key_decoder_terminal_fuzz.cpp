@@ -1,8 +1,8 @@
 // The key decoder with the rules of a terminal: a sequence may be cut by a
 // pause, after which its ESC is the Esc key and the bytes after it are keys
-// of their own. Without a pause it decodes as a pipe does; pauses never lose
-// or add a byte; and bytes without ESC or upper-half characters decode as
-// typed wherever the pauses fall.
+// of their own, and a lone LF is Ctrl-J. Without a pause it decodes as a pipe
+// does, but for the LF; pauses never lose or add a byte; and bytes without ESC
+// or upper-half characters decode the same wherever the pauses fall.
 //
 // Input: the bytes typed; 0xFF (never part of UTF-8) stands for a pause, in
 // which any read with a time limit times out.
@@ -29,11 +29,13 @@ struct Decoded {
 
 // All keys of `bytes`, with the pauses where the input has them (none for a
 // pipe) and the sequence timeout of the rules.
-Decoded decode(const std::vector<std::uint8_t>& input, int sequence_timeout_ms) {
+Decoded decode(const std::vector<std::uint8_t>& input, int sequence_timeout_ms,
+               bool line_feed_is_enter) {
     Decoded out;
     std::size_t next = 0;
     KeyDecoder decoder;
     decoder.sequence_timeout_ms = sequence_timeout_ms;
+    decoder.line_feed_is_enter = line_feed_is_enter;
     decoder.source = [&](int timeout_ms) {
         if (timeout_ms != WAIT_FOREVER) {
             fuzz::require(timeout_ms == KEY_WAIT_MS || timeout_ms == sequence_timeout_ms,
@@ -74,13 +76,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bytes.push_back(b);
         plain = plain && b != 0x1B && b < 0x80;
     }
-    const Decoded terminal = decode(input, TERMINAL_SEQUENCE_TIMEOUT_MS);
+    const Decoded terminal = decode(input, TERMINAL_SEQUENCE_TIMEOUT_MS, false);
     fuzz::require(terminal.bytes_read == bytes.size(), "every byte is read, once");
     fuzz::require(terminal.keys.size() <= bytes.size(), "every key takes a byte of its own");
-    const Decoded unpaused = decode(bytes, TERMINAL_SEQUENCE_TIMEOUT_MS);
-    const Decoded pipe = decode(bytes, WAIT_FOREVER);
-    fuzz::require(unpaused.keys == pipe.keys, "without a pause a terminal decodes as a pipe");
-    if (plain) fuzz::require(terminal.keys == pipe.keys, "pauses never change plain typing");
+    const Decoded unpaused = decode(bytes, TERMINAL_SEQUENCE_TIMEOUT_MS, false);
+    fuzz::require(unpaused.keys == decode(bytes, WAIT_FOREVER, false).keys,
+                  "without a pause the time limits change nothing");
+    bool line_feed = false;
+    for (const std::uint8_t b : bytes) line_feed = line_feed || b == '\n';
+    if (!line_feed) {
+        fuzz::require(unpaused.keys == decode(bytes, WAIT_FOREVER, true).keys,
+                      "without a pause or an LF a terminal decodes as a pipe");
+    }
+    if (plain) fuzz::require(terminal.keys == unpaused.keys, "pauses never change plain typing");
     // A pause right after ESC leaves it the Esc key.
     for (std::size_t i = 0; i + 1 < size; ++i) {
         if (data[i] == 0x1B && data[i + 1] == PAUSE) {
