@@ -40,18 +40,27 @@ sweep:
 	./build/sweep/acbus_sweep
 
 # Each fuzz target under AddressSanitizer and UndefinedBehaviorSanitizer for
-# FUZZ_RUNS inputs, from its seed corpus (which stays as it is: new inputs go
-# to build/fuzz/corpus).
+# FUZZ_RUNS inputs from its seed corpus (which stays as it is: new inputs go
+# to build/fuzz/corpus), all at once, one core each; each target's output is
+# in build/fuzz/<target>.log.
 FUZZ_RUNS    ?= 10000000
 FUZZ_TARGETS := $(patsubst fuzz/%.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
 fuzz:
 	CXX=clang++-14 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DACBUS_FUZZ=ON >/dev/null
 	cmake --build build/fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	pids=; \
 	for t in $(FUZZ_TARGETS); do \
-	    mkdir -p build/fuzz/corpus/$$t && \
+	    mkdir -p build/fuzz/corpus/$$t; \
 	    ./build/fuzz/$$t -runs=$(FUZZ_RUNS) -print_final_stats=1 -artifact_prefix=build/fuzz/$$t- \
-	        build/fuzz/corpus/$$t fuzz/corpus/$${t%_fuzz} || exit 1; \
-	done
+	        build/fuzz/corpus/$$t fuzz/corpus/$${t%_fuzz} >build/fuzz/$$t.log 2>&1 & \
+	    pids="$$pids $$!"; \
+	done; \
+	failed=0; \
+	for p in $$pids; do wait $$p || failed=1; done; \
+	for t in $(FUZZ_TARGETS); do \
+	    echo "$$t: $$(grep -E '^Done|property broken|ERROR' build/fuzz/$$t.log | head -1)"; \
+	done; \
+	exit $$failed
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
