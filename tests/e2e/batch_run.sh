@@ -163,14 +163,7 @@ acbus: --xtal 0 --wait 1: Division by zero"
 expect_eq "nothing on standard output when some fail" "$(wc -c <out)" 0
 
 # A report file that cannot be created.
-mkdir locked
-chmod 555 locked
-if [ "$(id -u)" = 0 ]; then
-    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-    chmod 755 "$work"
-else
-    as_user=()
-fi
+make_locked_directory
 (cd locked && "${as_user[@]}" "$acbus" -x 16 -w 0 --report >../out 2>../err)
 expect_eq "status of a report file refused" "$?" 3
 expect_eq "message of a report file refused" "$(cat err)" "acbus: ACBUSREP: Too many files"

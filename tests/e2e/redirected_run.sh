@@ -84,14 +84,7 @@ expect_eq "link target untouched" "$(cat target)" "precious"
 expect_eq "report replacing a link" "$(stat -c %s ACBUSREP)" 1792
 
 # A directory that cannot be written: the creation is refused.
-mkdir locked
-chmod 555 locked
-if [ "$(id -u)" = 0 ]; then
-    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-    chmod 755 "$work"
-else
-    as_user=()
-fi
+make_locked_directory
 out=$(cd locked && printf '16\n0\n' | "${as_user[@]}" "$acbus")
 status=$?
 expect_eq "status after a refused creation" "$status" 3

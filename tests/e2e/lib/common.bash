@@ -17,6 +17,20 @@ expect_eq() {  # name, actual, expected
     fi
 }
 
+# A directory "locked" in $work that the program cannot write in, and in
+# as_user the command prefix that runs it as a user the lock holds for (root
+# writes anywhere, so root runs it as nobody).
+make_locked_directory() {
+    mkdir locked
+    chmod 555 locked
+    if [ "$(id -u)" = 0 ]; then
+        as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+        chmod 755 "$work"
+    else
+        as_user=()
+    fi
+}
+
 end_tests() {  # [what passed]
     [ "$failures" = 0 ] && echo "${1:-all passed}"
     [ "$failures" = 0 ]
