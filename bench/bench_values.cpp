@@ -16,9 +16,9 @@ constexpr int LOWEST_SHARED_EXPONENT = -125;
 constexpr int HIGHEST_EXPONENT = SINGLE_MAX_EXPONENT;
 
 float binary32_of(Single s) {
-    const std::uint32_t bits = (static_cast<std::uint32_t>(s.negative) << 31) |
-                               (static_cast<std::uint32_t>(s.exponent + 126) << 23) |
-                               (s.significand & (SIGNIFICAND_LEAD - 1));
+    const std::uint32_t bits = (static_cast<std::uint32_t>(s.negative()) << 31) |
+                               (static_cast<std::uint32_t>(s.exponent() + 126) << 23) |
+                               (s.significand() & (SIGNIFICAND_LEAD - 1));
     return std::bit_cast<float>(bits);
 }
 
@@ -74,16 +74,16 @@ std::vector<Pair> pairs(Spread spread, PairKind kind) {
         int low_b = LOWEST_SHARED_EXPONENT;
         int high_b = high;
         if (kind == PairKind::sum && result.size() % 2 == 0) {
-            low_b = std::max(low_b, a.exponent - 3);
-            high_b = std::min(high_b, a.exponent + 3);
+            low_b = std::max(low_b, a.exponent() - 3);
+            high_b = std::min(high_b, a.exponent() + 3);
         } else if (kind == PairKind::product) {
             // The product lies in [2^(Ea+Eb−2), 2^(Ea+Eb)).
-            low_b = std::max(low_b, -124 - a.exponent);
-            high_b = std::min(high_b, 126 - a.exponent);
+            low_b = std::max(low_b, -124 - a.exponent());
+            high_b = std::min(high_b, 126 - a.exponent());
         } else if (kind == PairKind::quotient) {
             // The quotient lies in (2^(Ea−Eb−1), 2^(Ea−Eb+1)).
-            low_b = std::max(low_b, a.exponent - 125);
-            high_b = std::min(high_b, a.exponent + 125);
+            low_b = std::max(low_b, a.exponent() - 125);
+            high_b = std::min(high_b, a.exponent() + 125);
         }
         if (low_b > high_b) continue;
         const Single b = source.next(low_b, high_b);

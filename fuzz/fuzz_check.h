@@ -28,9 +28,9 @@ inline std::string_view as_text(const std::uint8_t* data, std::size_t size) {
 // A value holds its invariant: zero is the one plain zero, anything else has
 // a 24-bit significand with its leading one and an exponent in range.
 inline bool well_formed(Single v) {
-    if (v.significand == 0) return !v.negative && v.exponent == 0;
-    return v.significand >= SIGNIFICAND_LEAD && v.significand < 2 * SIGNIFICAND_LEAD &&
-           v.exponent >= SINGLE_MIN_EXPONENT && v.exponent <= SINGLE_MAX_EXPONENT;
+    if (v.significand() == 0) return !v.negative() && v.exponent() == 0;
+    return v.significand() >= SIGNIFICAND_LEAD && v.significand() < 2 * SIGNIFICAND_LEAD &&
+           v.exponent() >= SINGLE_MIN_EXPONENT && v.exponent() <= SINGLE_MAX_EXPONENT;
 }
 
 // A Single from 32 bits: sign, a biased 8-bit exponent (0 for zero; the one

@@ -32,7 +32,7 @@ void check_free_format(Single v) {
     const std::string text = free_format(v);
     fuzz::require(text.size() <= 13, "a free-format text has at most 13 characters");
     const DecimalDigits d = decimal_digits(v);
-    fuzz::require(sweep::expected_free_format(v.negative, digits_value(d), d.exponent) == text,
+    fuzz::require(sweep::expected_free_format(v.negative(), digits_value(d), d.exponent) == text,
                   "the free format is the one worked out from the digits");
     fuzz::require(sweep::read_written_decimal(text).has_value(),
                   "a free-format text is a sign and a decimal of at most 7 digits");
@@ -42,7 +42,7 @@ void check_free_format(Single v) {
         fuzz::require(fuzz::well_formed(read.value), "it reads as a well-formed Single");
     } catch (const RuntimeError& error) {
         // Only the decimals at 2^127 and above, from the largest values.
-        fuzz::require(error.code() == ERROR_OVERFLOW && v.exponent == SINGLE_MAX_EXPONENT,
+        fuzz::require(error.code() == ERROR_OVERFLOW && v.exponent() == SINGLE_MAX_EXPONENT,
                       "a free-format text overflows only next to 2^127");
     }
 }
@@ -50,7 +50,7 @@ void check_free_format(Single v) {
 void check_value_field(Single v) {
     const DecimalDigits d = decimal_digits(v);
     const std::string text = format_field(v, read_format(VALUE_FORMAT).field);
-    fuzz::require(sweep::expected_value_field(v.negative, digits_value(d), d.exponent) == text,
+    fuzz::require(sweep::expected_value_field(v.negative(), digits_value(d), d.exponent) == text,
                   "the value field is the one worked out from the digits");
 }
 

@@ -96,9 +96,9 @@ std::int64_t rounded_order(bool negative, UInt128 n, int b, bool sticky) {
 
 std::int64_t single_order(Single value) {
     if (is_zero(value)) return 0;
-    const std::int64_t order = (std::int64_t{value.exponent} - SINGLE_MIN_EXPONENT) * (1 << 23) +
-                               (value.significand - SIGNIFICAND_LEAD) + 1;
-    return value.negative ? -order : order;
+    const std::int64_t order = (std::int64_t{value.exponent()} - SINGLE_MIN_EXPONENT) * (1 << 23) +
+                               (value.significand() - SIGNIFICAND_LEAD) + 1;
+    return value.negative() ? -order : order;
 }
 
 int decimal_power_for(int binary_exponent) {
@@ -118,10 +118,10 @@ int decimal_power_for(int binary_exponent) {
 }
 
 std::uint64_t scaled_to_integer(Single value, int p) {
-    const std::uint64_t f = value.significand;
+    const std::uint64_t f = value.significand();
     if (p >= 0) {
         // f × 5^p × 2^(E − 24 + p)
-        const int e2 = value.exponent - 24 + p;
+        const int e2 = value.exponent() - 24 + p;
         if (e2 >= 0) return static_cast<std::uint64_t>((f * POWERS_OF_FIVE[p]) << e2);
         const UInt128 d = UInt128{1} << -e2;
         const Quotient q =
@@ -130,7 +130,7 @@ std::uint64_t scaled_to_integer(Single value, int p) {
         return rounded_to_even(q, d);
     }
     // f × 2^(E − 24 + p) / 5^−p, where the power of two is never a fraction.
-    const int e2 = value.exponent - 24 + p;
+    const int e2 = value.exponent() - 24 + p;
     assert(e2 >= 0 && e2 < 100);
     const UInt128 d = POWERS_OF_FIVE[-p];
     const Quotient q =

@@ -76,8 +76,8 @@ struct Tally {
 void note(Tally& tally, Single v, const std::string& what) {
     if (tally.examples.size() >= EXAMPLES_KEPT) return;
     char head[80];
-    std::snprintf(head, sizeof head, "%c m=%06X E=%d: ", v.negative ? '-' : '+',
-                  static_cast<unsigned>(v.significand), v.exponent);
+    std::snprintf(head, sizeof head, "%c m=%06X E=%d: ", v.negative() ? '-' : '+',
+                  static_cast<unsigned>(v.significand()), v.exponent());
     tally.examples.push_back(head + what);
 }
 
@@ -97,7 +97,7 @@ void check_digits(Single v, int expected_power, Tally& tally, std::uint64_t& n, 
     const std::uint64_t exact = scaled_to_integer(v, expected_power);
     const std::uint64_t gap = n > exact ? n - exact : exact - n;
     const bool shape = (d.digits.size() == 8 || d.digits.size() == 9) && d.digits[0] != '0' &&
-                       d.sign == (v.negative ? '-' : ' ') && d.exponent == -expected_power;
+                       d.sign == (v.negative() ? '-' : ' ') && d.exponent == -expected_power;
     if (!shape || gap > 1) {
         ++tally.digits_wrong;
         note(tally, v,
@@ -111,7 +111,7 @@ void check_digits(Single v, int expected_power, Tally& tally, std::uint64_t& n, 
 void check_read_back(Single v, std::uint64_t n, int x, Tally& tally) {
     const std::string text = free_format(v);
     const std::optional<WrittenDecimal> written = read_written_decimal(text);
-    if (text.size() > 13 || !written || !(expected_free_format(v.negative, n, x) == text)) {
+    if (text.size() > 13 || !written || !(expected_free_format(v.negative(), n, x) == text)) {
         ++tally.text_wrong;
         note(tally, v, "free format \"" + text + "\"");
         return;
@@ -145,7 +145,7 @@ void check_read_back(Single v, std::uint64_t n, int x, Tally& tally) {
 
 void check_field(Single v, NumericField field, std::uint64_t n, int x, Tally& tally) {
     const std::string text = format_field(v, field);
-    const ShortText expected = expected_value_field(v.negative, n, x);
+    const ShortText expected = expected_value_field(v.negative(), n, x);
     if (!(expected == text)) {
         ++tally.field_wrong;
         note(tally, v, "field \"" + text + "\", expected \"" + std::string(expected.view()) + "\"");

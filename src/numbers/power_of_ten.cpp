@@ -67,8 +67,12 @@ const PowerOfTenTable POWER_OF_TEN_TABLE = {{
 namespace {
 
 // A whole number of at least 1 lowered by 2^128 still lies in range.
-template <class Number>
-Number scaled_down_dividend(Number value, int k) {
+Single scaled_down_dividend(Single value, int k) {
+    if (k < FIRST_SCALED_DOWN_POWER) return value;
+    return Single{value.negative(), value.significand(), value.exponent() - SCALED_DOWN_BITS};
+}
+
+Wide scaled_down_dividend(Wide value, int k) {
     if (k >= FIRST_SCALED_DOWN_POWER) value.exponent -= SCALED_DOWN_BITS;
     return value;
 }

@@ -30,67 +30,55 @@ constexpr int SIGNIFICAND_BITS = 24;
 
 // The significand of a Single scaled to an integer: value = m × 2^(E−24).
 int unit_exponent(Single value) {
-    return value.exponent - SIGNIFICAND_BITS;
+    return value.exponent() - SIGNIFICAND_BITS;
+}
+
+// The biased exponent field of a pattern, E + 128 (0 for zero).
+int exponent_field(Single value) {
+    return static_cast<int>(value.pattern() >> 23 & 0xFF);
 }
 
 // A Single with E from −125 on is a normal binary32 with the biased exponent
-// E + 126 and the same 24-bit significand.
-constexpr int BINARY32_BIAS = 126;
-constexpr std::uint32_t BINARY32_FRACTION = SIGNIFICAND_LEAD - 1;
+// E + 126, the same fraction and the same sign: its pattern less 2 << 23.
+constexpr std::uint32_t BINARY32_OFFSET = std::uint32_t{2} << 23;
+constexpr int BINARY32_BIAS = Single::EXPONENT_BIAS - 2;
 
-// The operands as binary32, with their signs or as magnitudes, and whether
-// both are non-zero and normal there (E from −125 on). Two non-zero
-// significands share at least their leading one; with a zero they share
-// nothing, so one test of both serves.
+// The operands as binary32, and whether both are non-zero and normal there
+// (E from −125 on, an exponent field from 3 on; zero's field is 0).
 struct Binary32Operands {
     float a;
     float b;
     bool usable;
 };
 
-// `field` is E + 125: the significand's leading one, added in, lifts it to
-// the biased exponent E + 126. The sign comes in by an exact multiplication by
-// ±1, which the floating-point unit does beside the integer work of packing.
-float binary32_of(Single value, int field, bool with_sign) {
-    static constexpr float SIGNS[] = {1.0f, -1.0f};
-    const float magnitude =
-        std::bit_cast<float>((static_cast<std::uint32_t>(field) << 23) + value.significand);
-    return with_sign ? magnitude * SIGNS[value.negative] : magnitude;
+Binary32Operands binary32_operands(Single a, Single b) {
+    const int lowest_field = Single::EXPONENT_BIAS - 125;
+    const bool usable =
+        ((exponent_field(a) - lowest_field) | (exponent_field(b) - lowest_field)) >= 0;
+    return {std::bit_cast<float>(a.pattern() - BINARY32_OFFSET),
+            std::bit_cast<float>(b.pattern() - BINARY32_OFFSET), usable};
 }
 
-Binary32Operands binary32_operands(Single a, Single b, bool with_signs) {
-    const int field_a = a.exponent + BINARY32_BIAS - 1;
-    const int field_b = b.exponent + BINARY32_BIAS - 1;
-    const bool usable = (a.significand & b.significand) != 0 && (field_a | field_b) >= 0;
-    return {binary32_of(a, field_a, with_signs), binary32_of(b, field_b, with_signs), usable};
-}
-
-// The binary32 result, with the sign given, as a Single, where it is the
-// Single result too: from 2^−125 up to below 2^127, so that the exact value
-// lay in the normal range of both. Below that binary32 rounds to fewer bits
-// (even 2^−126 itself may be a rounded subnormal); from 2^127 on a Single
-// overflows. The rest is left to the exact arithmetic. The doubled pattern has
-// lost the sign, so that one comparison tests both ends.
-bool from_binary32(float result, bool negative, Single& value) {
+// The binary32 result as a Single, where it is the Single result too: from
+// 2^−125 up to below 2^127, so that the exact value lay in the normal range of
+// both. Below that binary32 rounds to fewer bits (even 2^−126 itself may be a
+// rounded subnormal); from 2^127 on a Single overflows. The rest is left to
+// the exact arithmetic. The doubled pattern has lost the sign, so that one
+// comparison tests both ends.
+bool from_binary32(float result, Single& value) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(result);
     const std::uint32_t twice = bits + bits;
     constexpr std::uint32_t LOWEST = std::uint32_t{2} << 24;
     constexpr std::uint32_t BEYOND = std::uint32_t{SINGLE_MAX_EXPONENT + BINARY32_BIAS + 1} << 24;
     if (twice - LOWEST >= BEYOND - LOWEST) return false;
-    value = Single{negative, (bits & BINARY32_FRACTION) | SIGNIFICAND_LEAD,
-                   static_cast<int>(twice >> 24) - BINARY32_BIAS};
+    value = Single::from_pattern(bits + BINARY32_OFFSET);
     return true;
-}
-
-// The sign bit of a binary32 result, read from its pattern.
-bool sign_of(float result) {
-    return std::bit_cast<std::uint32_t>(result) >> 31 != 0;
 }
 
 // Exponents more than 24 apart take the exact arithmetic's rule, which keeps
 // the larger operand even where binary32 would round below it.
 bool within_gap(Single a, Single b) {
-    return static_cast<unsigned>(a.exponent - b.exponent + SIGNIFICAND_BITS) <=
+    return static_cast<unsigned>(exponent_field(a) - exponent_field(b) + SIGNIFICAND_BITS) <=
            2 * SIGNIFICAND_BITS;
 }
 
@@ -98,8 +86,7 @@ bool within_gap(Single a, Single b) {
 
 Single negate(Single value) {
     if (is_zero(value)) return value;
-    value.negative = !value.negative;
-    return value;
+    return Single::from_pattern(value.pattern() ^ (std::uint32_t{1} << 31));
 }
 
 Single round_to_single(bool negative, UInt128 magnitude, int binary_exponent, bool sticky) {
@@ -126,13 +113,13 @@ Single exact_add(Single a, Single b) {
     if (is_zero(a)) return b;
     if (is_zero(b)) return a;
     // Operands too far apart leave the larger one unchanged, without rounding.
-    if (a.exponent - b.exponent > SIGNIFICAND_BITS) return a;
-    if (b.exponent - a.exponent > SIGNIFICAND_BITS) return b;
+    if (a.exponent() - b.exponent() > SIGNIFICAND_BITS) return a;
+    if (b.exponent() - a.exponent() > SIGNIFICAND_BITS) return b;
 
-    const int low = std::min(a.exponent, b.exponent);
+    const int low = std::min(a.exponent(), b.exponent());
     const auto aligned = [low](Single s) {
-        const auto magnitude = static_cast<std::int64_t>(s.significand) << (s.exponent - low);
-        return s.negative ? -magnitude : magnitude;
+        const auto magnitude = static_cast<std::int64_t>(s.significand()) << (s.exponent() - low);
+        return s.negative() ? -magnitude : magnitude;
     };
     const std::int64_t sum = aligned(a) + aligned(b);
     if (sum == 0) return SINGLE_ZERO;
@@ -140,49 +127,44 @@ Single exact_add(Single a, Single b) {
 }
 
 Single add(Single a, Single b) {
-    const Binary32Operands x = binary32_operands(a, b, true);
+    const Binary32Operands x = binary32_operands(a, b);
     Single sum;
-    if (x.usable && within_gap(a, b)) {
-        const float result = x.a + x.b;
-        if (from_binary32(result, sign_of(result), sum)) [[likely]]
-            return sum;
-    }
+    if (x.usable && within_gap(a, b) && from_binary32(x.a + x.b, sum)) [[likely]]
+        return sum;
     return exact_add(a, b);
 }
 
 Single subtract(Single a, Single b) {
-    const Binary32Operands x = binary32_operands(a, b, true);
+    const Binary32Operands x = binary32_operands(a, b);
     Single difference;
-    if (x.usable && within_gap(a, b)) {
-        const float result = x.a - x.b;
-        if (from_binary32(result, sign_of(result), difference)) [[likely]]
-            return difference;
-    }
+    if (x.usable && within_gap(a, b) && from_binary32(x.a - x.b, difference)) [[likely]]
+        return difference;
     return exact_add(a, negate(b));
 }
 
-// A product or quotient takes its sign from the operands' signs, so binary32
-// only sees the magnitudes.
+// A product or quotient of operands in range is never zero, so binary32's
+// sign is the Single's.
 Single multiply(Single a, Single b) {
-    const Binary32Operands x = binary32_operands(a, b, false);
+    const Binary32Operands x = binary32_operands(a, b);
     Single product;
-    if (x.usable && from_binary32(x.a * x.b, a.negative != b.negative, product)) [[likely]]
+    if (x.usable && from_binary32(x.a * x.b, product)) [[likely]]
         return product;
     return exact_multiply(a, b);
 }
 
 Single divide(Single a, Single b) {
-    const Binary32Operands x = binary32_operands(a, b, false);
+    const Binary32Operands x = binary32_operands(a, b);
     Single quotient;
-    if (x.usable && from_binary32(x.a / x.b, a.negative != b.negative, quotient)) [[likely]]
+    if (x.usable && from_binary32(x.a / x.b, quotient)) [[likely]]
         return quotient;
     return exact_divide(a, b);
 }
 
 Single exact_multiply(Single a, Single b) {
     if (is_zero(a) || is_zero(b)) return SINGLE_ZERO;
-    const auto product = static_cast<UInt128>(a.significand) * b.significand;
-    return round_to_single(a.negative != b.negative, product, unit_exponent(a) + unit_exponent(b));
+    const auto product = static_cast<UInt128>(a.significand()) * b.significand();
+    return round_to_single(a.negative() != b.negative(), product,
+                           unit_exponent(a) + unit_exponent(b));
 }
 
 Single exact_divide(Single a, Single b) {
@@ -191,31 +173,30 @@ Single exact_divide(Single a, Single b) {
     // 40 extra bits give a quotient of at least 40 bits; the remainder is the
     // sticky part below it.
     constexpr int EXTRA_BITS = 40;
-    const std::uint64_t dividend = static_cast<std::uint64_t>(a.significand) << EXTRA_BITS;
-    const std::uint64_t quotient = dividend / b.significand;
-    const bool sticky = dividend % b.significand != 0;
-    return round_to_single(a.negative != b.negative, quotient, a.exponent - b.exponent - EXTRA_BITS,
-                           sticky);
+    const std::uint64_t dividend = static_cast<std::uint64_t>(a.significand()) << EXTRA_BITS;
+    const std::uint64_t quotient = dividend / b.significand();
+    const bool sticky = dividend % b.significand() != 0;
+    return round_to_single(a.negative() != b.negative(), quotient,
+                           a.exponent() - b.exponent() - EXTRA_BITS, sticky);
 }
 
 Single scale_by_power_of_two(Single a, int n) {
     if (is_zero(a)) return a;
-    if (a.exponent + n > SINGLE_MAX_EXPONENT) raise_error(ERROR_OVERFLOW);
-    a.exponent += n;
-    return a;
+    if (a.exponent() + n > SINGLE_MAX_EXPONENT) raise_error(ERROR_OVERFLOW);
+    return Single::from_pattern(a.pattern() + (static_cast<std::uint32_t>(n) << 23));
 }
 
 Ordering compare(Single a, Single b) {
-    const auto signum = [](Single s) { return is_zero(s) ? 0 : (s.negative ? -1 : 1); };
+    const auto signum = [](Single s) { return is_zero(s) ? 0 : (s.negative() ? -1 : 1); };
     if (signum(a) != signum(b)) return signum(a) < signum(b) ? Ordering::less : Ordering::greater;
     if (is_zero(a)) return Ordering::equal;
     Ordering by_magnitude = Ordering::equal;
-    if (a.exponent != b.exponent) {
-        by_magnitude = a.exponent < b.exponent ? Ordering::less : Ordering::greater;
-    } else if (a.significand != b.significand) {
-        by_magnitude = a.significand < b.significand ? Ordering::less : Ordering::greater;
+    if (a.exponent() != b.exponent()) {
+        by_magnitude = a.exponent() < b.exponent() ? Ordering::less : Ordering::greater;
+    } else if (a.significand() != b.significand()) {
+        by_magnitude = a.significand() < b.significand() ? Ordering::less : Ordering::greater;
     }
-    if (!a.negative || by_magnitude == Ordering::equal) return by_magnitude;
+    if (!a.negative() || by_magnitude == Ordering::equal) return by_magnitude;
     return by_magnitude == Ordering::less ? Ordering::greater : Ordering::less;
 }
 

@@ -12,23 +12,61 @@ namespace acbus {
 // Wide enough for the exact sums, products and scaled quotients of significands.
 __extension__ typedef unsigned __int128 UInt128;
 
-struct Single {
-    bool negative = false;
-    std::uint32_t significand = 0;  // m; 0 only for the value zero
-    int exponent = 0;               // E; 0 for zero
-    friend bool operator==(const Single&, const Single&) = default;
-};
-
 inline constexpr int SINGLE_MIN_EXPONENT = -127;
 inline constexpr int SINGLE_MAX_EXPONENT = 127;
 inline constexpr std::uint32_t SIGNIFICAND_LEAD = 1u << 23;
+
+// One 32-bit pattern: the sign in bit 31, E + 128 in bits 30 to 23 (0 only
+// for zero) and m without its leading one below. From E = −125 on it is the
+// binary32 pattern of the same value plus 2 << 23, so the arithmetic reaches
+// the hardware with one integer add each way. Zero has the one pattern 0, so
+// equal patterns are equal values.
+class Single {
+  public:
+    constexpr Single() = default;
+    // m is 0 for zero (any sign and exponent then) or 2^23 ≤ m < 2^24, with
+    // E from −127 to 127.
+    constexpr Single(bool negative, std::uint32_t significand, int exponent)
+        : pattern_(significand == 0
+                       ? 0
+                       : (static_cast<std::uint32_t>(negative) << 31) |
+                             (static_cast<std::uint32_t>(exponent + EXPONENT_BIAS) << 23) |
+                             (significand & FRACTION)) {}
+
+    static constexpr Single from_pattern(std::uint32_t pattern) {
+        Single value;
+        value.pattern_ = pattern;
+        return value;
+    }
+    constexpr std::uint32_t pattern() const { return pattern_; }
+
+    constexpr bool negative() const { return pattern_ >> 31 != 0; }
+    // m; 0 only for the value zero.
+    constexpr std::uint32_t significand() const {
+        return pattern_ == 0 ? 0 : (pattern_ & FRACTION) | SIGNIFICAND_LEAD;
+    }
+    // E; 0 for zero.
+    constexpr int exponent() const {
+        return pattern_ == 0 ? 0 : static_cast<int>(pattern_ >> 23 & 0xFF) - EXPONENT_BIAS;
+    }
+
+    friend constexpr bool operator==(Single, Single) = default;
+
+    static constexpr int EXPONENT_BIAS = 128;
+    static constexpr std::uint32_t FRACTION = SIGNIFICAND_LEAD - 1;
+
+  private:
+    std::uint32_t pattern_ = 0;
+};
 
 inline constexpr Single SINGLE_ZERO{};
 // (1 − 2^−24) × 2^127 and 2^−128.
 inline constexpr Single SINGLE_MAX{false, (1u << 24) - 1, SINGLE_MAX_EXPONENT};
 inline constexpr Single SINGLE_MIN{false, SIGNIFICAND_LEAD, SINGLE_MIN_EXPONENT};
 
-inline bool is_zero(Single value) { return value.significand == 0; }
+constexpr bool is_zero(Single value) {
+    return value.pattern() == 0;
+}
 Single negate(Single value);
 
 // The value `magnitude` × 2^`binary_exponent`, plus a non-zero amount below
@@ -36,8 +74,7 @@ Single negate(Single value);
 // Single. With `sticky` set the magnitude must carry at least 26 bits, so the
 // extra amount lies below the rounding position. The underflow test looks at
 // the exact value; reaching 2^127 raises "Overflow".
-Single round_to_single(bool negative, UInt128 magnitude, int binary_exponent,
-                       bool sticky = false);
+Single round_to_single(bool negative, UInt128 magnitude, int binary_exponent, bool sticky = false);
 
 // The whole number `value`, rounded to 24 bits (exact up to 2^24).
 Single single_from_integer(std::int64_t value);

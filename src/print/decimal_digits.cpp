@@ -180,10 +180,10 @@ TruncatedPowerOfTen power_of_ten(int p) {
 
 PackedDigits packed_decimal_digits(Single value) {
     if (is_zero(value)) return {' ', 0, 1, 0};
-    const char sign = value.negative ? '-' : ' ';
+    const char sign = value.negative() ? '-' : ' ';
     // The magnitude is F × 2^(k−23) with 2^k ≤ magnitude < 2^(k+1).
-    const std::uint32_t f = value.significand;
-    const int k = value.exponent - 1;
+    const std::uint32_t f = value.significand();
+    const int k = value.exponent() - 1;
     const int p = decimal_scale(k);
     const TruncatedPowerOfTen power = power_of_ten(p);
     const int t = -(k + power.binary_exponent + 1);

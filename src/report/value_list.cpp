@@ -29,15 +29,15 @@ __extension__ typedef __int128 Int128;
 // magnitude, so every whole one fits.
 std::optional<Int128> whole_number(Single value) {
     if (is_zero(value)) return 0;
-    const int shift = value.exponent - 24;
-    Int128 magnitude = value.significand;
+    const int shift = value.exponent() - 24;
+    Int128 magnitude = value.significand();
     if (shift >= 0) {
         magnitude <<= shift;
     } else {
-        if (shift <= -24 || (value.significand & ((1u << -shift) - 1)) != 0) return std::nullopt;
+        if (shift <= -24 || (value.significand() & ((1u << -shift) - 1)) != 0) return std::nullopt;
         magnitude >>= -shift;
     }
-    return value.negative ? -magnitude : magnitude;
+    return value.negative() ? -magnitude : magnitude;
 }
 
 std::string quoted(std::string_view text) {

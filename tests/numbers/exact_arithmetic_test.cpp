@@ -35,8 +35,8 @@ Outcome outcome_of(Operation operation, Single a, Single b) {
 
 std::string describe(Single s) {
     if (is_zero(s)) return "0";
-    return std::string(s.negative ? "-" : "+") + std::to_string(s.significand) + " x 2^(" +
-           std::to_string(s.exponent) + "-24)";
+    return std::string(s.negative() ? "-" : "+") + std::to_string(s.significand()) + " x 2^(" +
+           std::to_string(s.exponent()) + "-24)";
 }
 
 std::string describe(const Outcome& o) {
@@ -102,18 +102,18 @@ Single draw_single(Random& random, int exponent) {
 Single draw_partner(Random& random, Single a) {
     switch (uniform(random, 0, 5)) {
         case 0:
-            return draw_single(random, a.exponent + uniform(random, -26, 26));
+            return draw_single(random, a.exponent() + uniform(random, -26, 26));
         case 1:
-            return draw_single(random, a.exponent + (uniform(random, 0, 1) == 0 ? 1 : -1) *
-                                                        uniform(random, 23, 26));
+            return draw_single(random, a.exponent() + (uniform(random, 0, 1) == 0 ? 1 : -1) *
+                                                          uniform(random, 23, 26));
         case 2:
-            return draw_single(random, uniform(random, -2, 2) - a.exponent +
+            return draw_single(random, uniform(random, -2, 2) - a.exponent() +
                                            (uniform(random, 0, 1) == 0 ? 127 : -127));
         case 3:
-            return draw_single(random, a.exponent + uniform(random, -2, 2) +
+            return draw_single(random, a.exponent() + uniform(random, -2, 2) +
                                            (uniform(random, 0, 1) == 0 ? 127 : -127));
         case 4:
-            return Single{uniform(random, 0, 1) == 1, a.significand, a.exponent};
+            return Single{uniform(random, 0, 1) == 1, a.significand(), a.exponent()};
         default:
             return draw_single(random, draw_exponent(random));
     }

@@ -23,8 +23,8 @@ namespace acbus {
 
 // Failures show the exact value and the fields.
 static void PrintTo(const Single& value, std::ostream* out) {
-    *out << testing::exact_decimal(value) << " {" << (value.negative ? "-" : "+") << " 0x"
-         << std::hex << value.significand << std::dec << " E" << value.exponent << "}";
+    *out << testing::exact_decimal(value) << " {" << (value.negative() ? "-" : "+") << " 0x"
+         << std::hex << value.significand() << std::dec << " E" << value.exponent() << "}";
 }
 
 namespace {
@@ -155,7 +155,7 @@ TEST(SingleArithmetic, KeepsFullPrecisionDownToTwoToTheMinus128) {
         {"SINGLE_MIN × (1 + 2^−23)", multiply(SINGLE_MIN, Single{false, SIGNIFICAND_LEAD + 1, 1}),
          Single{false, SIGNIFICAND_LEAD + 1, -127}},
         {"2^−126 / 3", divide(power_of_two(-126), whole(3)),
-         Single{false, third.significand, -127}},
+         Single{false, third.significand(), -127}},
         {"SINGLE_MIN + SINGLE_MIN", add(SINGLE_MIN, SINGLE_MIN), power_of_two(-127)},
         {"(1 − 2^−46)·2^−127 rounds up to 2^−127", multiply(above, scale_by_power_of_two(below, 1)),
          power_of_two(-127)},
@@ -242,7 +242,7 @@ TEST(SingleArithmetic, ZeroOperandsAreSettledFirst) {
         EXPECT_EQ(add(SINGLE_ZERO, x), x);
         EXPECT_EQ(add(x, SINGLE_ZERO), x);
         EXPECT_EQ(subtract(x, SINGLE_ZERO), x);
-        EXPECT_EQ(subtract(SINGLE_ZERO, x), (Single{!x.negative, x.significand, x.exponent}));
+        EXPECT_EQ(subtract(SINGLE_ZERO, x), (Single{!x.negative(), x.significand(), x.exponent()}));
         EXPECT_EQ(multiply(SINGLE_ZERO, x), SINGLE_ZERO);
         EXPECT_EQ(multiply(x, SINGLE_ZERO), SINGLE_ZERO);
         EXPECT_EQ(divide(SINGLE_ZERO, x), SINGLE_ZERO);
@@ -292,22 +292,22 @@ TEST(SingleArithmetic, ComparesByValue) {
 // The exponent-gap rule
 
 bool is_effective_subtraction(Operation operation, Single a, Single b) {
-    return (a.negative != b.negative) == (operation == Operation::add);
+    return (a.negative() != b.negative()) == (operation == Operation::add);
 }
 
 // The one case where leaving the larger operand unchanged differs from rounding the exact
 // value: the exact value lies below the midpoint to the power of two's lower neighbour.
 bool is_gap_exception(Operation operation, Single a, Single b) {
     if (operation != Operation::add && operation != Operation::subtract) return false;
-    if (!is_effective_subtraction(operation, a, b) || std::abs(a.exponent - b.exponent) != 25)
+    if (!is_effective_subtraction(operation, a, b) || std::abs(a.exponent() - b.exponent()) != 25)
         return false;
-    const Single larger = a.exponent > b.exponent ? a : b;
-    const Single smaller = a.exponent > b.exponent ? b : a;
-    return larger.significand == SIGNIFICAND_LEAD && smaller.significand > SIGNIFICAND_LEAD;
+    const Single larger = a.exponent() > b.exponent() ? a : b;
+    const Single smaller = a.exponent() > b.exponent() ? b : a;
+    return larger.significand() == SIGNIFICAND_LEAD && smaller.significand() > SIGNIFICAND_LEAD;
 }
 
 Single larger_operand_result(Operation operation, Single a, Single b) {
-    if (a.exponent > b.exponent) return a;
+    if (a.exponent() > b.exponent()) return a;
     return operation == Operation::subtract ? negate(b) : b;
 }
 
@@ -366,8 +366,8 @@ TEST(SingleExponentGap, KeepsTheLargerOperandInEveryCaseOfTheException) {
         const auto significand = std::uniform_int_distribution<std::uint32_t>(
             SIGNIFICAND_LEAD + 1, SIGNIFICAND_ALL_ONES)(random);
         // The sign that makes the operation a subtraction of magnitudes.
-        const bool smaller_negative = (operation == Operation::add) != larger.negative;
-        const Single smaller{smaller_negative, significand, larger.exponent - 25};
+        const bool smaller_negative = (operation == Operation::add) != larger.negative();
+        const Single smaller{smaller_negative, significand, larger.exponent() - 25};
         const bool larger_first = pick(0, 1) == 0;
         const Single a = larger_first ? larger : smaller;
         const Single b = larger_first ? smaller : larger;
@@ -380,7 +380,7 @@ TEST(SingleExponentGap, KeepsTheLargerOperandInEveryCaseOfTheException) {
         // Rounding the exact value would have given the neighbour below the power of two.
         const Single rounded = from_float(binary32_result(operation, to_float(a), to_float(b)));
         ASSERT_EQ(rounded,
-                  (Single{expected.negative, SIGNIFICAND_ALL_ONES, expected.exponent - 1}));
+                  (Single{expected.negative(), SIGNIFICAND_ALL_ONES, expected.exponent() - 1}));
     }
 }
 
@@ -406,13 +406,13 @@ Outcome outcome_of(Operation operation, Single a, Single b) {
 }
 
 bool is_binary32_normal(Single value) {
-    return value.exponent >= -125;
+    return value.exponent() >= -125;
 }
 
 double to_double(Single value) {
     const double magnitude =
-        std::ldexp(static_cast<double>(value.significand), value.exponent - 24);
-    return value.negative ? -magnitude : magnitude;
+        std::ldexp(static_cast<double>(value.significand()), value.exponent() - 24);
+    return value.negative() ? -magnitude : magnitude;
 }
 
 // Whether the exact value of the operation lies below 2^−128. Products of two 24-bit
@@ -437,37 +437,37 @@ bool exact_value_below_single_min(Operation operation, Single a, Single b) {
 
 float scaled_to_float(Single value, int shift) {
     const float magnitude =
-        std::ldexp(static_cast<float>(value.significand), value.exponent - shift - 24);
-    return value.negative ? -magnitude : magnitude;
+        std::ldexp(static_cast<float>(value.significand()), value.exponent() - shift - 24);
+    return value.negative() ? -magnitude : magnitude;
 }
 
 // The exact result rounded to 24 bits at any exponent: binary32 arithmetic on the operands
 // scaled near 1 rounds it the same way, and scaling back is exact in a Single's exponent.
 Outcome rounded_at_shifted_exponent(Operation operation, Single a, Single b) {
-    int shift_a = a.exponent;
-    int shift_b = b.exponent;
+    int shift_a = a.exponent();
+    int shift_b = b.exponent();
     int result_shift = 0;
     switch (operation) {
         case Operation::add:
         case Operation::subtract:
-            shift_a = shift_b = result_shift = std::max(a.exponent, b.exponent);
+            shift_a = shift_b = result_shift = std::max(a.exponent(), b.exponent());
             break;
         case Operation::multiply:
-            result_shift = a.exponent + b.exponent;
+            result_shift = a.exponent() + b.exponent();
             break;
         case Operation::divide:
-            result_shift = a.exponent - b.exponent;
+            result_shift = a.exponent() - b.exponent();
             break;
     }
     const float scaled =
         binary32_result(operation, scaled_to_float(a, shift_a), scaled_to_float(b, shift_b));
     if (scaled == 0.0f) return Outcome{};
-    Single value = from_float(scaled);
-    value.exponent += result_shift;
-    if (value.exponent > SINGLE_MAX_EXPONENT) return Outcome{ERROR_OVERFLOW, SINGLE_ZERO};
-    if (value.exponent < SINGLE_MIN_EXPONENT || exact_value_below_single_min(operation, a, b))
+    const Single value = from_float(scaled);
+    const int exponent = value.exponent() + result_shift;
+    if (exponent > SINGLE_MAX_EXPONENT) return Outcome{ERROR_OVERFLOW, SINGLE_ZERO};
+    if (exponent < SINGLE_MIN_EXPONENT || exact_value_below_single_min(operation, a, b))
         return Outcome{};
-    return Outcome{0, value};
+    return Outcome{0, Single{value.negative(), value.significand(), exponent}};
 }
 
 // Which rule settled a case; every one must be reached.
@@ -537,40 +537,43 @@ Operands draw_operands(Random& random, Operation operation) {
         case 0:
             return {a, draw_single(random, uniform(random, -127, 127))};
         case 1:
-            return {a, draw_single(random, a.exponent + uniform(random, -2, 2))};
+            return {a, draw_single(random, a.exponent() + uniform(random, -2, 2))};
         case 2: {
             // Nearly equal magnitudes, within a binade or across a power of two.
-            Single b = a;
-            b.negative = (operation == Operation::add) != a.negative;
-            if (uniform(random, 0, 1) == 0 || a.exponent == SINGLE_MIN_EXPONENT) {
+            const bool b_negative = (operation == Operation::add) != a.negative();
+            if (uniform(random, 0, 1) == 0 || a.exponent() == SINGLE_MIN_EXPONENT) {
                 const auto moved =
-                    static_cast<std::int64_t>(a.significand) + uniform(random, -4, 4);
-                b.significand = static_cast<std::uint32_t>(
-                    std::clamp<std::int64_t>(moved, SIGNIFICAND_LEAD, SIGNIFICAND_ALL_ONES));
-            } else {
-                a.significand =
-                    SIGNIFICAND_LEAD + static_cast<std::uint32_t>(uniform(random, 0, 3));
-                b.significand =
-                    SIGNIFICAND_ALL_ONES - static_cast<std::uint32_t>(uniform(random, 0, 3));
-                b.exponent = a.exponent - 1;
+                    static_cast<std::int64_t>(a.significand()) + uniform(random, -4, 4);
+                return {a, Single{b_negative,
+                                  static_cast<std::uint32_t>(std::clamp<std::int64_t>(
+                                      moved, SIGNIFICAND_LEAD, SIGNIFICAND_ALL_ONES)),
+                                  a.exponent()}};
             }
-            return {a, b};
+            const Single lower{a.negative(),
+                               SIGNIFICAND_LEAD + static_cast<std::uint32_t>(uniform(random, 0, 3)),
+                               a.exponent()};
+            const Single upper{
+                b_negative,
+                SIGNIFICAND_ALL_ONES - static_cast<std::uint32_t>(uniform(random, 0, 3)),
+                a.exponent() - 1};
+            return {lower, upper};
         }
         case 3: {
             const int gap = uniform(random, 23, 27) * (uniform(random, 0, 1) == 0 ? 1 : -1);
-            return {a, draw_single(random, a.exponent + gap)};
+            return {a, draw_single(random, a.exponent() + gap)};
         }
         default: {
             constexpr int TARGETS[] = {126, 127, 128, -125, -126, -127, -128, -129};
             const int target = TARGETS[uniform(random, 0, 7)];
             switch (operation) {
                 case Operation::multiply:
-                    return {a, draw_single(random, target - a.exponent + uniform(random, 0, 1))};
+                    return {a, draw_single(random, target - a.exponent() + uniform(random, 0, 1))};
                 case Operation::divide:
-                    return {a, draw_single(random, a.exponent - target + uniform(random, 0, 1))};
+                    return {a, draw_single(random, a.exponent() - target + uniform(random, 0, 1))};
                 default:
-                    a.exponent = std::clamp(target, SINGLE_MIN_EXPONENT, SINGLE_MAX_EXPONENT);
-                    return {a, draw_single(random, a.exponent - uniform(random, 0, 1))};
+                    a = Single{a.negative(), a.significand(),
+                               std::clamp(target, SINGLE_MIN_EXPONENT, SINGLE_MAX_EXPONENT)};
+                    return {a, draw_single(random, a.exponent() - uniform(random, 0, 1))};
             }
         }
     }

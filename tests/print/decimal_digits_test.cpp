@@ -172,12 +172,12 @@ void expect_within_one_unit(Single value) {
     ASSERT_TRUE(d.digits.size() == 8 || d.digits.size() == 9)
         << testing::exact_decimal(value) << " gave " << d.digits;
     ASSERT_NE(d.digits[0], '0');
-    ASSERT_EQ(d.sign, value.negative ? '-' : ' ');
+    ASSERT_EQ(d.sign, value.negative() ? '-' : ' ');
     const std::uint32_t n = static_cast<std::uint32_t>(std::stoul(d.digits));
     // value × 10^−x = numerator / denominator, with value = m × 2^(E−24).
-    Natural numerator = natural(value.significand);
+    Natural numerator = natural(value.significand());
     Natural denominator = natural(1);
-    const int binary = value.exponent - 24;
+    const int binary = value.exponent() - 24;
     if (binary >= 0) numerator = shifted_left(numerator, binary);
     if (binary < 0) denominator = shifted_left(denominator, -binary);
     for (int i = 0; i < -d.exponent; ++i) numerator = times(numerator, 10);

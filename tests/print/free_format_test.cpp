@@ -90,7 +90,7 @@ TEST(FreeFormat, AtMostThirteenCharactersOverEveryExponent) {
             const Single value{(spread & 1) != 0, significand, exponent};
             const std::string text = free_format(value);
             ASSERT_LE(text.size(), 13u) << text;
-            ASSERT_EQ(text[0], value.negative ? '-' : ' ') << text;
+            ASSERT_EQ(text[0], value.negative() ? '-' : ' ') << text;
             const std::size_t e = text.find('E');
             if (e != std::string::npos) {
                 ASSERT_EQ(text.size(), e + 4) << text;

@@ -33,14 +33,14 @@ Digits digits_of(std::uint64_t value) {
 
 std::string exact_decimal(Single value) {
     if (is_zero(value)) return "0";
-    Digits digits = digits_of(value.significand);
-    int scale = value.exponent - 24;  // value = significand × 2^scale
+    Digits digits = digits_of(value.significand());
+    int scale = value.exponent() - 24;  // value = significand × 2^scale
     int fraction_digits = 0;
     for (; scale > 0; --scale) multiply_by(digits, 2);
     for (; scale < 0; ++scale, ++fraction_digits) multiply_by(digits, 5);
     while (static_cast<int>(digits.size()) <= fraction_digits) digits.push_back(0);
 
-    std::string text = value.negative ? "-" : "";
+    std::string text = value.negative() ? "-" : "";
     for (int i = static_cast<int>(digits.size()) - 1; i >= fraction_digits; --i)
         text += static_cast<char>('0' + digits[i]);
     std::string fraction;
@@ -52,8 +52,9 @@ std::string exact_decimal(Single value) {
 
 float to_float(Single value) {
     if (is_zero(value)) return 0.0f;
-    const float magnitude = std::ldexp(static_cast<float>(value.significand), value.exponent - 24);
-    return value.negative ? -magnitude : magnitude;
+    const float magnitude =
+        std::ldexp(static_cast<float>(value.significand()), value.exponent() - 24);
+    return value.negative() ? -magnitude : magnitude;
 }
 
 Single from_float(float value) {

@@ -30,7 +30,8 @@ TEST(NearestSingle, IsTheSingleClosestToTheDecimalTiesToEven) {
         {5, -1, {true, 0x800000, 0}},
     };
     for (const NearestCase& c : cases) {
-        EXPECT_EQ(nearest_single_order(c.nearest.negative, c.digits, c.x), single_order(c.nearest))
+        EXPECT_EQ(nearest_single_order(c.nearest.negative(), c.digits, c.x),
+                  single_order(c.nearest))
             << c.digits << "E" << c.x;
     }
 }
