@@ -252,12 +252,49 @@ TEST(SingleArithmetic, ZeroOperandsAreSettledFirst) {
 
 TEST(SingleArithmetic, NeverGivesANegativeZero) {
     const Single zeros[] = {
-        subtract(whole(-5), whole(-5)),           add(whole(-5), whole(5)),
-        multiply(whole(-3), SINGLE_ZERO),         multiply(SINGLE_ZERO, whole(-3)),
-        divide(SINGLE_ZERO, whole(-5)),           subtract(SINGLE_ZERO, SINGLE_ZERO),
-        multiply(negate(SINGLE_MIN), SINGLE_MIN), divide(negate(SINGLE_MIN), SINGLE_MAX),
+        subtract(whole(-5), whole(-5)),
+        add(whole(-5), whole(5)),
+        multiply(whole(-3), SINGLE_ZERO),
+        multiply(SINGLE_ZERO, whole(-3)),
+        divide(SINGLE_ZERO, whole(-5)),
+        subtract(SINGLE_ZERO, SINGLE_ZERO),
+        multiply(negate(SINGLE_MIN), SINGLE_MIN),
+        divide(negate(SINGLE_MIN), SINGLE_MAX),
+        negate(SINGLE_ZERO),
+        Single{true, 0, 17},
     };
-    for (const Single zero : zeros) EXPECT_EQ(zero, SINGLE_ZERO) << describe(zero);
+    for (const Single zero : zeros) {
+        EXPECT_EQ(zero, SINGLE_ZERO) << describe(zero);
+        EXPECT_FALSE(zero.negative());
+        EXPECT_EQ(zero.significand(), 0u);
+        EXPECT_EQ(zero.exponent(), 0);
+    }
+}
+
+TEST(SingleArithmetic, GivesBackTheSignSignificandAndExponentItWasMadeOf) {
+    struct Fields {
+        bool negative;
+        std::uint32_t significand;
+        int exponent;
+    };
+    const Fields cases[] = {
+        {false, SIGNIFICAND_LEAD, SINGLE_MIN_EXPONENT},
+        {true, SIGNIFICAND_LEAD, SINGLE_MIN_EXPONENT},
+        {false, SIGNIFICAND_ALL_ONES, SINGLE_MAX_EXPONENT},
+        {true, SIGNIFICAND_ALL_ONES, SINGLE_MAX_EXPONENT},
+        {true, SIGNIFICAND_LEAD + 1, -126},
+        {false, 0xABCDEFu, -125},
+        {true, 0xC00000u, 0},
+        {false, 0x800001u, 1},
+    };
+    for (const Fields& c : cases) {
+        const Single value{c.negative, c.significand, c.exponent};
+        EXPECT_EQ(value.negative(), c.negative) << describe(value);
+        EXPECT_EQ(value.significand(), c.significand) << describe(value);
+        EXPECT_EQ(value.exponent(), c.exponent) << describe(value);
+        EXPECT_NE(value, negate(value)) << describe(value);
+        EXPECT_EQ(negate(negate(value)), value) << describe(value);
+    }
 }
 
 TEST(SingleArithmetic, ComparesByValue) {
