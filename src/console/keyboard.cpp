@@ -43,7 +43,7 @@ KeyPress read_key(Console& console) {
     while (!key_or_break_there(console)) wait_for_key(console);
     if (console.break_pending) {
         console.break_pending = false;
-        return KeyPress{CHAR_BREAK, 0};
+        return KEY_CTRL_C;
     }
     const KeyPress key = *console.waiting_key;
     console.waiting_key.reset();

@@ -9,12 +9,8 @@
 namespace acbus {
 namespace {
 
+// The host's bytes that are not simply the PC character of the same code.
 constexpr std::uint8_t NUL = 0x00;
-constexpr std::uint8_t CTRL_H = 0x08;
-constexpr std::uint8_t LF = 0x0A;
-constexpr std::uint8_t CR = 0x0D;
-constexpr std::uint8_t ESC = 0x1B;
-constexpr std::uint8_t DEL = 0x7F;
 
 // Longer than any known sequence; a longer one is still read to its end.
 constexpr std::size_t MAX_SEQUENCE_BODY = 8;
@@ -65,8 +61,6 @@ Modifier xterm_modifier(std::string_view parameter) {
 // rxvt's suffixes in place of the "~".
 Modifier rxvt_modifier(char suffix) {
     switch (suffix) {
-        case '~':
-            return Modifier::none;
         case '$':
             return Modifier::shift;
         case '^':
@@ -79,13 +73,12 @@ Modifier rxvt_modifier(char suffix) {
 template <std::size_t N>
 KeyPress look_up(const Sequence (&table)[N], std::string_view body) {
     for (const Sequence& sequence : table) {
-        if (sequence.body == body) return KeyPress{0, sequence.extended};
+        if (sequence.body == body) return extended_key(sequence.extended);
     }
     return UNASSIGNED_KEY;
 }
 
 KeyPress with_modifier(KeyPress key, Modifier modifier) {
-    if (key == UNASSIGNED_KEY) return key;
     switch (modifier) {
         case Modifier::none:
         case Modifier::shift:
@@ -200,7 +193,7 @@ KeyPress decode_escape(KeyDecoder& decoder) {
             return decode_sequence(decoder, true);
         case 'O':
             return decode_sequence(decoder, false);
-        case CR:
+        case CHAR_RETURN:
             decoder.after_carriage_return = decoder.line_feed_is_enter;
             return KEY_ALT_ENTER;
         default:
@@ -240,27 +233,27 @@ KeyPress decode_utf8(KeyDecoder& decoder, std::uint8_t lead) {
     bool surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
     if (code_point < least || surrogate || code_point > 0x10FFFF) return UNASSIGNED_KEY;
     std::optional<std::uint8_t> code = upper_half_code(code_point);
-    return code ? KeyPress{*code, 0} : UNASSIGNED_KEY;
+    return code ? character_key(*code) : UNASSIGNED_KEY;
 }
 
 KeyPress decode_key(KeyDecoder& decoder, std::uint8_t first) {
     switch (first) {
-        case CR:
+        case CHAR_RETURN:
             decoder.after_carriage_return = decoder.line_feed_is_enter;
             return KEY_ENTER;
-        case LF:
+        case CHAR_LINE_FEED:
             return decoder.line_feed_is_enter ? KEY_ENTER : character_key(CHAR_LINE_FEED);
-        case DEL:
-        case CTRL_H:
+        case CHAR_DELETE:
+        case CHAR_BACKSPACE:
             return KEY_BACKSPACE;
         case NUL:
             return KEY_CTRL_AT;
-        case ESC:
+        case CHAR_ESCAPE:
             return decode_escape(decoder);
         default:
             break;
     }
-    if (first < 0x80) return KeyPress{first, 0};
+    if (first < 0x80) return character_key(first);
     return decode_utf8(decoder, first);
 }
 
@@ -271,7 +264,7 @@ KeyEvent next_key(KeyDecoder& decoder, int wait_ms) {
         ByteRead read = read_byte(decoder, wait_ms);
         if (read.kind == ByteRead::Kind::timeout) return KeyEvent{};
         if (read.kind == ByteRead::Kind::end) return KeyEvent{KeyEvent::Kind::break_request, {}};
-        bool line_feed_of_enter = decoder.after_carriage_return && read.byte == LF;
+        bool line_feed_of_enter = decoder.after_carriage_return && read.byte == CHAR_LINE_FEED;
         decoder.after_carriage_return = false;
         if (line_feed_of_enter) continue;
         return KeyEvent{KeyEvent::Kind::key, decode_key(decoder, read.byte)};

@@ -96,13 +96,6 @@ KeyEvent next_key_event(TerminalConsole& terminal, KeyWait wait) {
     }
 }
 
-void restore_once_at_abnormal_ends() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    restore_terminal_at_abnormal_ends();
-}
-
 }  // namespace
 
 std::optional<Host> make_terminal_host(const TerminalSetup& setup) {
@@ -111,7 +104,7 @@ std::optional<Host> make_terminal_host(const TerminalSetup& setup) {
         restore_terminal();
         return std::nullopt;
     }
-    restore_once_at_abnormal_ends();
+    restore_terminal_at_abnormal_ends();
 
     auto terminal = std::make_shared<TerminalConsole>();
     terminal->output_fd = setup.output_fd;
@@ -135,9 +128,7 @@ std::optional<Host> make_terminal_host(const TerminalSetup& setup) {
     host.display.clearing = [terminal](const ScreenState& screen) {
         show(*terminal, screen, cursor_look_of(screen));
     };
-    host.display.showing = [terminal](const ScreenState& screen) {
-        show(*terminal, screen, cursor_look_of(screen));
-    };
+    host.display.showing = host.display.clearing;
     // The last update leaves the cursor hidden; the restore shows it in the
     // terminal's own shape where the model's cursor stands.
     host.display.finishing = [terminal](const ScreenState& screen) {
@@ -147,7 +138,7 @@ std::optional<Host> make_terminal_host(const TerminalSetup& setup) {
         terminal->finished = true;
     };
     host.display.alarm = [terminal] { terminal->bells += BELL; };
-    host.display.bell = [terminal] { terminal->bells += BELL; };
+    host.display.bell = host.display.alarm;
     host.keyboard.next = [terminal](KeyWait wait) { return next_key_event(*terminal, wait); };
     host.files = posix_file_services();
     return host;

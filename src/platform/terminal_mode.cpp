@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "platform/fd_io.h"
 #include "platform/terminal_output.h"
 #include "platform/termination_signals.h"
 
@@ -26,16 +27,6 @@ SavedTerminal saved;
 std::terminate_handler previous_terminate = nullptr;
 
 static_assert(std::atomic<bool>::is_always_lock_free);
-
-void write_all(int fd, const char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(fd, bytes, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
 
 [[noreturn]] void restore_then_terminate() {
     restore_terminal();
@@ -76,12 +67,17 @@ void reenter_raw_mode() {
 void restore_terminal() {
     if (!saved.raw.exchange(false)) return;
     const int saved_errno = errno;
-    write_all(saved.output_fd, CURSOR_RESTORE.data(), CURSOR_RESTORE.size());
+    // Only write(2) and poll(2): safe in a signal handler.
+    write_fully(saved.output_fd, CURSOR_RESTORE);
     tcsetattr(saved.input_fd, TCSADRAIN, &saved.settings);
     errno = saved_errno;
 }
 
 void restore_terminal_at_abnormal_ends() {
+    // A second call would take the restore for the handler it replaces.
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
     previous_terminate = std::set_terminate(restore_then_terminate);
     add_termination_cleanup(restore_terminal);
 }

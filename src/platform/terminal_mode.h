@@ -27,7 +27,8 @@ void reenter_raw_mode();
 // entering raw mode does anything.
 void restore_terminal();
 
-// Makes std::terminate and the terminating signals restore the terminal first.
+// Makes std::terminate and the terminating signals restore the terminal first;
+// once per process, later calls do nothing.
 void restore_terminal_at_abnormal_ends();
 
 }  // namespace acbus

@@ -1,4 +1,5 @@
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
