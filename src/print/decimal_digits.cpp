@@ -273,9 +273,4 @@ char* write_exponent_suffix(int power, char* out) {
     return out + EXPONENT_SUFFIX_LENGTH;
 }
 
-std::string exponent_suffix(int power) {
-    char text[EXPONENT_SUFFIX_LENGTH];
-    return std::string(text, write_exponent_suffix(power, text));
-}
-
 }  // namespace acbus

@@ -47,7 +47,6 @@ struct PackedDigits {
     std::uint32_t digits;
     int count;
     int exponent;
-    friend bool operator==(const PackedDigits&, const PackedDigits&) = default;
 };
 
 // decimal_digits and rounded_digits on the packed form.
@@ -57,11 +56,10 @@ PackedDigits rounded_digits(PackedDigits d, int n);
 // Writes the `count` digits of `digits` at `out` and returns the end.
 char* write_digits(std::uint32_t digits, int count, char* out);
 
-// The power of ten of an exponent form: "E", its sign and exactly two digits
-// ("E+07", "E-39"); every Single's power fits in two.
-std::string exponent_suffix(int power);
+// The power of ten of an exponent form, written at `out`: "E", its sign and
+// exactly two digits ("E+07", "E-39"); every Single's power fits in two.
+// Returns the end.
 inline constexpr std::size_t EXPONENT_SUFFIX_LENGTH = 4;
-// The same, written at `out`; returns the end.
 char* write_exponent_suffix(int power, char* out);
 
 }  // namespace acbus

@@ -1,8 +1,8 @@
 #pragma once
 // The computed timings of a batch run as text for standard output: the
 // report's lines, a table, CSV or JSON. Every timing is the text the screen
-// shows for it; the crystal and the wait states are written as the report
-// file writes them.
+// shows for it; the crystal and the wait states are written in free format as
+// the report file writes them, without the blanks around them.
 
 #include "report/batch_text.h"
 #include "report/batch_timings.h"

@@ -10,7 +10,6 @@ namespace {
 // column of values stands where the screen shows its values, and each value
 // is followed by the literal text of the screen's format.
 constexpr std::size_t LABEL_WIDTH = 14;
-constexpr std::string_view VALUE_UNIT = " nS   ";
 constexpr std::string_view XTAL_UNIT = " MHz  ";
 constexpr std::string_view NO_UNIT = "      ";
 
@@ -66,7 +65,7 @@ void write_table(const BatchTimings& timings, TextPieces& out) {
         "WAIT STATES", columns, NO_UNIT, [](const Column& c) { return c.wait; }, out);
     for (int row = 0; row < timings.row_count; ++row)
         write_line(
-            timings.rows[row].label, columns, VALUE_UNIT,
+            timings.rows[row].label, columns, field_unit(),
             [row](const Column& c) { return c.fields[row]; }, out);
 }
 

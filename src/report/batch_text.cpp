@@ -8,9 +8,13 @@ namespace {
 
 constexpr std::size_t PIECE_SIZE = 1 << 16;
 
+const FormatText& value_format() {
+    static const FormatText format = read_format(VALUE_FORMAT);
+    return format;
+}
+
 const NumericField& value_field() {
-    static const NumericField field = read_format(VALUE_FORMAT).field;
-    return field;
+    return value_format().field;
 }
 
 }  // namespace
@@ -39,6 +43,10 @@ std::string field_text(Single value) {
 std::size_t field_width() {
     const NumericField& field = value_field();
     return field.integer_positions + (field.point ? 1 : 0) + field.fraction_positions;
+}
+
+std::string_view field_unit() {
+    return value_format().after;
 }
 
 bool overflowed(std::string_view field) {

@@ -29,10 +29,13 @@ std::string_view trimmed(std::string_view text);
 std::string field_text(Single value);
 // The positions of that field.
 std::size_t field_width();
+// The text the screen's format puts after the field (" nS   ").
+std::string_view field_unit();
 // Whether a field text is one of the "%" forms of a value too wide.
 bool overflowed(std::string_view field);
 
-// A value in free format without its sign position: "16", "-16", ".5", "1E+07".
+// A value in free format without the blanks around it: "16", "-16", ".5",
+// "1E+07".
 std::string free_format_trimmed(Single value);
 
 // A parameter's label split into its symbol and its bound: "TAVYV max " is

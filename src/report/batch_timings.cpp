@@ -23,12 +23,8 @@ BatchComputation compute_combinations(const std::vector<Single>& xtal_mhz,
     timings.values_ns.reserve(xtal_mhz.size() * wait_states.size() * timings.row_count);
     for (const Single xtal : xtal_mhz) {
         for (const Single wait : wait_states) {
-            // The dialogue's steps in its order: TOSC, a fresh table, the values.
             try {
-                const Single tosc_ns = compute_tosc(xtal);
-                TimingTable table{};
-                load_timing_table(table);
-                compute_timings(table, tosc_ns, wait);
+                const TimingTable table = computed_timing_table(xtal, wait);
                 for (int row = 0; row < timings.row_count; ++row)
                     timings.values_ns.push_back(table[row].value_ns);
                 timings.combinations.push_back({xtal, wait});

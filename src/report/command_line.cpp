@@ -107,10 +107,6 @@ std::optional<Option> valued_option(std::string_view argument) {
     return std::nullopt;
 }
 
-std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
-
 }  // namespace
 
 CommandLine read_command_line(const std::vector<std::string_view>& arguments) {

@@ -47,10 +47,7 @@ int run(Console& console) {
     const Single xtal_mhz = read_number(console, entry, "XTAL FREQ      ");
     const Single wait_states = read_number(console, entry, "WAIT STATES     ");
 
-    const Single tosc_ns = compute_tosc(xtal_mhz);
-    TimingTable table{};
-    load_timing_table(table);
-    compute_timings(table, tosc_ns, wait_states);
+    const TimingTable table = computed_timing_table(xtal_mhz, wait_states);
 
     for (int slot = 0; slot <= PAGE_ONE_LAST_ROW; ++slot) show_row(console, table[slot]);
     show_line(console, " ");

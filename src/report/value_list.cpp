@@ -40,10 +40,6 @@ std::optional<Int128> whole_number(Single value) {
     return value.negative() ? -magnitude : magnitude;
 }
 
-std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
-
 struct Range {
     Single first;
     Single last;
@@ -102,6 +98,10 @@ std::optional<std::string> add_item(std::string_view option, std::string_view te
 }
 
 }  // namespace
+
+std::string quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 std::optional<std::string> read_value_list(std::string_view option, std::string_view list,
                                            Ranges ranges, std::vector<Single>& values) {

@@ -22,4 +22,7 @@ enum class Ranges { refused, allowed };
 std::optional<std::string> read_value_list(std::string_view option, std::string_view list,
                                            Ranges ranges, std::vector<Single>& values);
 
+// An argument as usage errors name it: in double quotes.
+std::string quoted(std::string_view text);
+
 }  // namespace acbus
