@@ -10,6 +10,10 @@
 
 namespace acbus {
 
+// The longest entry the line editor takes, and so the longest text read as
+// one number.
+inline constexpr int MAX_ENTRY_LENGTH = 255;
+
 struct ParsedNumber {
     Single value;
     // Just after the number: the position of the first character that did not

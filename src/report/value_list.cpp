@@ -1,7 +1,6 @@
 #include "report/value_list.h"
 
 #include "console/runtime_error.h"
-#include "numbers/entry/line_editor.h"
 #include "numbers/parse_number.h"
 
 namespace acbus {

@@ -7,10 +7,9 @@
 
 #include "console/console.h"
 #include "console/screen_output.h"
+#include "numbers/parse_number.h"
 
 namespace acbus {
-
-inline constexpr int MAX_ENTRY_LENGTH = 255;
 
 struct EntryBuffer {
     std::string text;  // `length` is text.size()
