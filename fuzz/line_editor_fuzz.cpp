@@ -13,7 +13,7 @@
 #include "console/run_end.h"
 #include "console/screen_output.h"
 #include "fuzz/fuzz_check.h"
-#include "numbers/entry/line_editor.h"
+#include "dialogue/line_editor.h"
 
 namespace {
 

@@ -1,29 +1,24 @@
 #!/usr/bin/env bash
 # Each folder of the program may include only the folders below it in the flow
-# (report -> numbers/entry -> print -> numbers -> console <- platform); main
-# alone picks the host. A quoted include outside a folder's row fails the test.
+# (main -> dialogue | batch -> timings -> print -> numbers -> console <-
+# platform); main alone picks the host. A quoted include outside a folder's
+# row fails the test.
 set -euo pipefail
 src=${1:?usage: check_includes.sh SRC_DIR}
 cd "$src"
 
 # folder: the folders (or single headers) its files may include
 declare -A allowed=(
-    [report]="report numbers/entry print numbers console"
-    [numbers/entry]="numbers/entry print numbers console"
+    [main.cpp]="dialogue batch timings print numbers console platform/process_host.h"
+    [dialogue]="dialogue timings print numbers console"
+    [batch]="batch timings print numbers console"
+    [timings]="timings print numbers console"
     [print]="print numbers console"
     [numbers]="numbers console/runtime_error.h"
     [console]="console"
     [platform]="platform console"
 )
-# The one exception: the entry point picks the process's host.
-main_extra="platform/process_host.h"
-
-folder_of() {
-    case $1 in
-        numbers/entry/*) echo numbers/entry ;;
-        *) echo "${1%%/*}" ;;
-    esac
-}
+folder_of() { echo "${1%%/*}"; }
 
 failures=0
 while IFS= read -r file; do
@@ -39,7 +34,6 @@ while IFS= read -r file; do
         for entry in ${allowed[$folder]}; do
             if [[ $entry == "$included" || $entry == "$target" ]]; then ok=true; fi
         done
-        if [[ $file == report/main.cpp && $included == "$main_extra" ]]; then ok=true; fi
         if ! $ok; then
             echo "$file includes $included, which $folder may not reach"
             failures=$((failures + 1))
@@ -51,7 +45,7 @@ done < <(find . -name '*.h' -o -name '*.cpp' | sed 's#^\./##' | sort)
 while IFS= read -r line; do
     echo "$line: reaches the host from above the console"
     failures=$((failures + 1))
-done < <(grep -rnE '\bhost\.(display|keyboard|files)\b|console/host\.h' report numbers print || true)
+done < <(grep -rnE '\bhost\.(display|keyboard|files)\b|console/host\.h' dialogue batch timings numbers print || true)
 
 if ((failures > 0)); then
     echo "$failures include(s) against the direction of the flow"

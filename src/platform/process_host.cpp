@@ -8,7 +8,7 @@
 
 #include "platform/fd_io.h"
 #include "platform/posix_files.h"
-#include "platform/redirected_console.h"
+#include "platform/redirected_host.h"
 #include "platform/terminal_environment.h"
 #include "platform/terminal_host.h"
 #include "platform/termination_signals.h"

@@ -1,7 +1,7 @@
 #include "support/scripted_console.h"
 
 #include "platform/screen_text.h"
-#include "report/program_flow.h"
+#include "dialogue/dialogue.h"
 
 namespace acbus::testing {
 

@@ -1,0 +1,84 @@
+#include "batch/batch.h"
+
+#include "console/file_channel.h"
+#include "console/run_end.h"
+#include "batch/output_formats.h"
+#include "batch/combination_timings.h"
+#include "timings/fault_sites.h"
+#include "timings/report_file.h"
+
+namespace acbus {
+namespace {
+
+constexpr std::string_view PROGRAM = "acbus: ";
+
+std::string combination_name(const Combination& combination) {
+    return "--xtal " + free_format_trimmed(combination.xtal_mhz) + " --wait " +
+           free_format_trimmed(combination.wait_states);
+}
+
+// The report file of the one combination, as the dialogue writes it after
+// its second page; on a failure, what the channel wrote before stays.
+bool write_report_file(const BatchTimings& timings, const std::function<Host()>& quiet_host,
+                       std::ostream& err) {
+    Console console = console_start(quiet_host());
+    const Combination& combination = timings.combinations.front();
+    try {
+        write_report(console, combination.xtal_mhz, combination.wait_states,
+                     computed_table(timings, 0));
+        at_fault_site(fault_sites::REPORT_CLOSE, [&] { close_all_files(console); });
+        console_finish(console);
+        return true;
+    } catch (const RuntimeError& error) {
+        close_all_files_quietly(console);
+        console_finish(console);
+        err << PROGRAM << REPORT_FILE_NAME << ": " << error_message(error.code()) << '\n';
+        return false;
+    }
+}
+
+// Every byte reached standard output, or the run failed.
+int finish_output(std::ostream& out, std::ostream& err) {
+    out.flush();
+    if (out) return STATUS_NORMAL;
+    err << PROGRAM << "standard output could not be written\n";
+    return STATUS_ABANDONED;
+}
+
+int run_batch(const BatchRequest& request, const std::function<Host()>& quiet_host,
+              std::ostream& out, std::ostream& err) {
+    const BatchComputation computed = compute_combinations(request.xtal_mhz, request.wait_states);
+    for (const CombinationFailure& failure : computed.failures)
+        err << PROGRAM << combination_name(failure.combination) << ": "
+            << error_message(failure.error_code) << '\n';
+    if (!computed.failures.empty()) return STATUS_ABANDONED;
+    if (request.write_report_file && !write_report_file(computed.timings, quiet_host, err))
+        return STATUS_ABANDONED;
+    write_timings(computed.timings, request.format, [&](std::string_view piece) {
+        if (out) out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    });
+    return finish_output(out, err);
+}
+
+}  // namespace
+
+int run_without_dialogue(const CommandLine& command, const std::function<Host()>& quiet_host,
+                         std::ostream& out, std::ostream& err) {
+    switch (command.action) {
+        case CommandLine::Action::help:
+            out << help_text();
+            return finish_output(out, err);
+        case CommandLine::Action::version:
+            out << version_text();
+            return finish_output(out, err);
+        case CommandLine::Action::batch:
+            return run_batch(command.batch, quiet_host, out, err);
+        case CommandLine::Action::usage_error:
+        case CommandLine::Action::dialogue:
+            break;
+    }
+    err << PROGRAM << command.usage_error << '\n';
+    return STATUS_USAGE;
+}
+
+}  // namespace acbus

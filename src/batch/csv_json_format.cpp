@@ -1,0 +1,101 @@
+#include "batch/csv_json_format.h"
+
+#include <vector>
+
+namespace acbus {
+namespace {
+
+constexpr std::string_view CSV_LINE_END = "\r\n";
+
+std::string csv_field(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+std::string json_string(std::string_view text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+// Free format leaves out the 0 before a leading point, which JSON requires.
+std::string json_number(std::string text) {
+    const std::size_t digits = text.starts_with('-') ? 1 : 0;
+    if (text.compare(digits, 1, ".") == 0) text.insert(digits, "0");
+    return text;
+}
+
+// A record is written as: the entries, the parameter's fields, the value,
+// then the description; all but the value are made once and reused.
+struct RecordParts {
+    std::vector<std::string> before_value;  // by row
+    std::vector<std::string> after_value;   // by row
+};
+
+template <class Before, class After>
+RecordParts record_parts(const BatchTimings& timings, Before before, After after) {
+    RecordParts parts;
+    for (int row = 0; row < timings.row_count; ++row) {
+        parts.before_value.push_back(before(parameter_of(timings.rows[row])));
+        parts.after_value.push_back(after(timings.rows[row].description));
+    }
+    return parts;
+}
+
+}  // namespace
+
+void write_csv(const BatchTimings& timings, TextPieces& out) {
+    const RecordParts parts = record_parts(
+        timings,
+        [](const Parameter& p) { return csv_field(p.symbol) + ',' + csv_field(p.bound) + ','; },
+        [](std::string_view text) { return ',' + csv_field(text) + std::string(CSV_LINE_END); });
+    out << "xtal_mhz,wait_states,parameter,bound,ns,description" << CSV_LINE_END;
+    std::size_t next = 0;
+    for (const Combination& combination : timings.combinations) {
+        const std::string entries = csv_field(free_format_trimmed(combination.xtal_mhz)) + ',' +
+                                    csv_field(free_format_trimmed(combination.wait_states)) + ',';
+        for (int row = 0; row < timings.row_count; ++row) {
+            const std::string field = field_text(timings.values_ns[next++]);
+            out << entries << parts.before_value[row] << csv_field(trimmed(field))
+                << parts.after_value[row];
+        }
+    }
+}
+
+void write_json(const BatchTimings& timings, TextPieces& out) {
+    const RecordParts parts = record_parts(
+        timings,
+        [](const Parameter& p) {
+            return ", \"parameter\": " + json_string(p.symbol) +
+                   ", \"bound\": " + json_string(p.bound) + ", \"ns\": ";
+        },
+        [](std::string_view text) { return ", \"description\": " + json_string(text) + "}"; });
+    out << "[";
+    std::string_view separator = "\n";
+    std::size_t next = 0;
+    for (const Combination& combination : timings.combinations) {
+        const std::string entries =
+            "  {\"xtal_mhz\": " + json_number(free_format_trimmed(combination.xtal_mhz)) +
+            ", \"wait_states\": " + json_number(free_format_trimmed(combination.wait_states));
+        for (int row = 0; row < timings.row_count; ++row) {
+            const std::string field = field_text(timings.values_ns[next++]);
+            const std::string_view shown = trimmed(field);
+            // The "%" of a value too wide is no number's character.
+            const std::string value = overflowed(shown) ? json_string(shown) : std::string(shown);
+            out << separator << entries << parts.before_value[row] << value
+                << parts.after_value[row];
+            separator = ",\n";
+        }
+    }
+    out << "\n]\n";
+}
+
+}  // namespace acbus

@@ -1,0 +1,71 @@
+#include "batch/format_text.h"
+
+#include "print/free_format.h"
+#include "print/numeric_field.h"
+
+namespace acbus {
+namespace {
+
+constexpr std::size_t PIECE_SIZE = 1 << 16;
+
+const FormatText& value_format() {
+    static const FormatText format = read_format(VALUE_FORMAT);
+    return format;
+}
+
+const NumericField& value_field() {
+    return value_format().field;
+}
+
+}  // namespace
+
+TextPieces& TextPieces::operator<<(std::string_view more) {
+    text += more;
+    if (text.size() >= PIECE_SIZE) flush();
+    return *this;
+}
+
+void TextPieces::flush() {
+    if (!text.empty()) output(text);
+    text.clear();
+}
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string field_text(Single value) {
+    return format_field(value, value_field());
+}
+
+std::size_t field_width() {
+    const NumericField& field = value_field();
+    return field.integer_positions + (field.point ? 1 : 0) + field.fraction_positions;
+}
+
+std::string_view field_unit() {
+    return value_format().after;
+}
+
+bool overflowed(std::string_view field) {
+    return field.find('%') != std::string_view::npos;
+}
+
+std::string free_format_trimmed(Single value) {
+    return std::string(trimmed(free_format(value)));
+}
+
+Parameter parameter_of(const TimingRow& row) {
+    const std::string_view label = trimmed(row.label);
+    const std::size_t blank = label.rfind(' ');
+    if (blank != std::string_view::npos) {
+        const std::string_view bound = label.substr(blank + 1);
+        if (bound == "min" || bound == "max")
+            return {std::string(trimmed(label.substr(0, blank))), std::string(bound)};
+    }
+    return {std::string(label), ""};
+}
+
+}  // namespace acbus

@@ -1,0 +1,40 @@
+#include "batch/output_formats.h"
+
+#include "batch/csv_json_format.h"
+#include "batch/table_format.h"
+#include "timings/report_file.h"
+
+namespace acbus {
+namespace {
+
+// The report file's lines for each combination, one report after another.
+void write_reports(const BatchTimings& timings, TextPieces& out) {
+    for (std::size_t c = 0; c < timings.combinations.size(); ++c) {
+        const Combination& combination = timings.combinations[c];
+        out << report_text(combination.xtal_mhz, combination.wait_states,
+                           computed_table(timings, c));
+    }
+}
+
+}  // namespace
+
+void write_timings(const BatchTimings& timings, OutputFormat format, const TextOutput& output) {
+    TextPieces out{output, {}};
+    switch (format) {
+        case OutputFormat::report:
+            write_reports(timings, out);
+            break;
+        case OutputFormat::table:
+            write_table(timings, out);
+            break;
+        case OutputFormat::csv:
+            write_csv(timings, out);
+            break;
+        case OutputFormat::json:
+            write_json(timings, out);
+            break;
+    }
+    out.flush();
+}
+
+}  // namespace acbus

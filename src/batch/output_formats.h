@@ -1,0 +1,15 @@
+#pragma once
+// The computed timings of a batch run as text for standard output: the
+// report's lines, a table, CSV or JSON. Every timing is the text the screen
+// shows for it; the crystal and the wait states are written in free format as
+// the report file writes them, without the blanks around them.
+
+#include "batch/format_text.h"
+#include "batch/combination_timings.h"
+#include "batch/command_line.h"
+
+namespace acbus {
+
+void write_timings(const BatchTimings& timings, OutputFormat format, const TextOutput& output);
+
+}  // namespace acbus

@@ -1,0 +1,117 @@
+#include "batch/value_list.h"
+
+#include "console/runtime_error.h"
+#include "numbers/parse_number.h"
+
+namespace acbus {
+namespace {
+
+// An entry as the dialogue would take it: the value, or nothing when it would
+// be refused. `overflow` tells an "Overflow" from a "?Redo from start".
+struct Entry {
+    std::optional<Single> value;
+    bool overflow = false;
+};
+
+Entry read_entry(std::string_view text) {
+    try {
+        return Entry{accept_entry(text)};
+    } catch (const RuntimeError& error) {
+        if (error.code() != ERROR_OVERFLOW) throw;
+        return Entry{std::nullopt, true};
+    }
+}
+
+__extension__ typedef __int128 Int128;
+
+// The value as a whole number, when it is one. Every Single is below 2^127 in
+// magnitude, so every whole one fits.
+std::optional<Int128> whole_number(Single value) {
+    if (is_zero(value)) return 0;
+    const int shift = value.exponent() - 24;
+    Int128 magnitude = value.significand();
+    if (shift >= 0) {
+        magnitude <<= shift;
+    } else {
+        if (shift <= -24 || (value.significand() & ((1u << -shift) - 1)) != 0) return std::nullopt;
+        magnitude >>= -shift;
+    }
+    return value.negative() ? -magnitude : magnitude;
+}
+
+struct Range {
+    Single first;
+    Single last;
+};
+
+// "A-B" with both ends accepted entries; the first "-" that splits the text so
+// is taken, which leaves a leading minus sign to the first end.
+std::optional<Range> split_range(std::string_view text) {
+    for (std::size_t dash = text.find('-', 1); dash != std::string_view::npos;
+         dash = text.find('-', dash + 1)) {
+        const Entry first = read_entry(text.substr(0, dash));
+        const Entry last = read_entry(text.substr(dash + 1));
+        if (first.value && last.value) return Range{*first.value, *last.value};
+    }
+    return std::nullopt;
+}
+
+// Every whole number from the first end to the last, up or down.
+std::optional<std::string> add_range(std::string_view option, std::string_view text, Range range,
+                                     std::vector<Single>& values) {
+    const std::optional<Int128> first = whole_number(range.first);
+    const std::optional<Int128> last = whole_number(range.last);
+    const std::string name = std::string(option) + " range " + quoted(text);
+    if (!first || !last) return name + " needs whole-number ends";
+    const bool down = *last < *first;
+    // The difference of two values below 2^127 in magnitude fits 128 bits unsigned.
+    const UInt128 span = down ? static_cast<UInt128>(*first) - static_cast<UInt128>(*last)
+                              : static_cast<UInt128>(*last) - static_cast<UInt128>(*first);
+    if (span >= MAX_RANGE_VALUES)
+        return name + " holds more than " + std::to_string(MAX_RANGE_VALUES) + " values";
+    for (int step = 0; step <= static_cast<int>(span); ++step) {
+        const Single offset = single_from_integer(step);
+        values.push_back(down ? subtract(range.first, offset) : add(range.first, offset));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> add_item(std::string_view option, std::string_view text, Ranges ranges,
+                                    std::vector<Single>& values) {
+    const std::string name = std::string(option) + " value " + quoted(text);
+    // The line editor holds no more than this; a longer value could not be typed.
+    if (text.size() > static_cast<std::size_t>(MAX_ENTRY_LENGTH))
+        return name + " is longer than an entry (" + std::to_string(MAX_ENTRY_LENGTH) +
+               " characters)";
+    const Entry entry = read_entry(text);
+    if (entry.value) {
+        values.push_back(*entry.value);
+        return std::nullopt;
+    }
+    if (ranges == Ranges::allowed) {
+        if (const std::optional<Range> range = split_range(text))
+            return add_range(option, text, *range, values);
+    }
+    if (entry.overflow) return name + ": " + std::string(error_message(ERROR_OVERFLOW));
+    return name + (ranges == Ranges::allowed ? " is not a number or a range" : " is not a number");
+}
+
+}  // namespace
+
+std::string quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+std::optional<std::string> read_value_list(std::string_view option, std::string_view list,
+                                           Ranges ranges, std::vector<Single>& values) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = list.find(',', start);
+        const std::string_view item = list.substr(start, comma - start);
+        if (auto error = add_item(option, item, ranges, values)) return error;
+        if (comma == std::string_view::npos) return std::nullopt;
+        start = comma + 1;
+    }
+}
+
+}  // namespace acbus

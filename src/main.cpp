@@ -1,0 +1,22 @@
+#include <iostream>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/process_host.h"
+#include "batch/batch.h"
+#include "batch/command_line.h"
+#include "dialogue/dialogue.h"
+
+int main(int argc, char* argv[]) {
+    const acbus::CommandLine command =
+        acbus::read_command_line(std::vector<std::string_view>(argv + 1, argv + argc));
+    if (command.action != acbus::CommandLine::Action::dialogue)
+        return acbus::run_without_dialogue(command, acbus::quiet_host_for_process, std::cout,
+                                           std::cerr);
+    std::optional<acbus::Host> host = acbus::console_host_for_process();
+    if (!host) return acbus::STATUS_NO_CONSOLE;
+    acbus::Console console = acbus::console_start(std::move(*host));
+    return acbus::run_timing_report(console);
+}

@@ -1,0 +1,197 @@
+// Reading the program's arguments: which action they ask for, the values of
+// the lists, and the one-line usage errors.
+
+#include "batch/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/exact_value.h"
+
+namespace acbus::testing {
+namespace {
+
+using Arguments = std::vector<std::string_view>;
+using Values = std::vector<std::string>;
+using Action = CommandLine::Action;
+
+Values exact(const std::vector<Single>& values) {
+    Values text;
+    for (const Single value : values) text.push_back(exact_decimal(value));
+    return text;
+}
+
+TEST(CommandLine, NoArgumentsIsTheDialogue) {
+    EXPECT_EQ(read_command_line({}).action, Action::dialogue);
+}
+
+TEST(CommandLine, HelpAndVersionAnswerAtOnceFromLeftToRight) {
+    EXPECT_EQ(read_command_line({"--help"}).action, Action::help);
+    EXPECT_EQ(read_command_line({"--version"}).action, Action::version);
+    EXPECT_EQ(read_command_line({"--help", "--bogus"}).action, Action::help);
+    EXPECT_EQ(read_command_line({"-x", "16", "--version", "-w"}).action, Action::version);
+    EXPECT_EQ(read_command_line({"--bogus", "--help"}).action, Action::usage_error);
+    EXPECT_TRUE(help_text().starts_with("Usage: acbus\n"));
+    EXPECT_TRUE(version_text().starts_with("acbus "));
+}
+
+TEST(CommandLine, UsageErrors) {
+    const struct {
+        Arguments arguments;
+        const char* message;
+    } rows[] = {
+        {{"16"}, "unknown argument \"16\" (see acbus --help)"},
+        {{"-h"}, "unknown argument \"-h\" (see acbus --help)"},
+        {{""}, "unknown argument \"\" (see acbus --help)"},
+        {{"--xtals", "16"}, "unknown argument \"--xtals\" (see acbus --help)"},
+        {{"-x"}, "-x needs a value (see acbus --help)"},
+        {{"-x", "16", "--wait"}, "--wait needs a value (see acbus --help)"},
+        {{"-x", "16"},
+         "a run without the dialogue needs both --xtal and --wait (see acbus --help)"},
+        {{"--report"},
+         "a run without the dialogue needs both --xtal and --wait (see acbus --help)"},
+        {{"-x", "16", "-w", "0", "--format", "xml"},
+         "unknown format \"xml\": report, table, csv or json"},
+        {{"-x", "16", "-w", "0", "--format=CSV"},
+         "unknown format \"CSV\": report, table, csv or json"},
+        {{"-x", "12,16", "-w", "0", "--report"},
+         "--report takes one crystal and one wait-state value"},
+        {{"-x", "16", "-w", "0-1", "--report"},
+         "--report takes one crystal and one wait-state value"},
+        // The first error ends the reading.
+        {{"-x", "16MHZ", "--bogus"}, "-x value \"16MHZ\" is not a number"},
+    };
+    for (const auto& row : rows) {
+        const CommandLine command = read_command_line(row.arguments);
+        EXPECT_EQ(command.action, Action::usage_error) << row.message;
+        EXPECT_EQ(command.usage_error, row.message);
+    }
+}
+
+// Every value is read as a typed entry is accepted.
+TEST(CommandLine, CrystalValuesReadAsEntries) {
+    const struct {
+        const char* list;
+        Values values;
+    } rows[] = {
+        {"16", {"16"}},
+        {" 1 6 ", {"16"}},
+        {"12.5,16", {"12.5", "16"}},
+        {"1e1,1D1,1.E+1", {"10", "10", "10"}},
+        {"&H10,&h10,&o17,&17", {"16", "16", "15", "15"}},
+        {"-16", {"-16"}},
+        {"0.1", {"0.100000001490116119384765625"}},
+        {"12#,12!,12%", {"12", "12", "12"}},
+        // An empty entry is 0, wherever it stands in the list.
+        {"", {"0"}},
+        {"16,,20,", {"16", "0", "20", "0"}},
+        {"1E-45", {"0"}},
+        {"123456789", {"123456792"}},
+    };
+    for (const auto& row : rows) {
+        const CommandLine command = read_command_line({"--xtal", row.list, "-w", "0"});
+        ASSERT_EQ(command.action, Action::batch) << row.list << ": " << command.usage_error;
+        EXPECT_EQ(exact(command.batch.xtal_mhz), row.values) << row.list;
+    }
+}
+
+TEST(CommandLine, WaitStatesTakeRangesOfWholeNumbers) {
+    const struct {
+        const char* list;
+        Values values;
+    } rows[] = {
+        {"0-3", {"0", "1", "2", "3"}},
+        {"3-0", {"3", "2", "1", "0"}},
+        {"-1-1", {"-1", "0", "1"}},
+        {"-3--2", {"-3", "-2"}},
+        {" 0 - 2 ", {"0", "1", "2"}},
+        {"2-2", {"2"}},
+        {"0,2-3,1", {"0", "2", "3", "1"}},
+        {"&H2-&H3", {"2", "3"}},
+        {"1E1-11", {"10", "11"}},
+        // An entry with a minus sign of its own is a value, not a range.
+        {"1E-1", {"0.100000001490116119384765625"}},
+        {"-2", {"-2"}},
+        {".5", {"0.5"}},
+    };
+    for (const auto& row : rows) {
+        const CommandLine command = read_command_line({"-x", "16", "--wait", row.list});
+        ASSERT_EQ(command.action, Action::batch) << row.list << ": " << command.usage_error;
+        EXPECT_EQ(exact(command.batch.wait_states), row.values) << row.list;
+    }
+    const CommandLine longest = read_command_line({"-x", "16", "-w", "0-999"});
+    ASSERT_EQ(longest.action, Action::batch);
+    EXPECT_EQ(longest.batch.wait_states.size(), 1000u);
+    EXPECT_EQ(exact_decimal(longest.batch.wait_states.back()), "999");
+}
+
+// What the dialogue refuses with "?Redo from start" or "Overflow" is refused
+// here, by name.
+TEST(CommandLine, RefusedValuesAreUsageErrorsThatNameThem) {
+    const std::string long_value(256, '1');
+    const struct {
+        Arguments arguments;
+        std::string message;
+    } rows[] = {
+        {{"-x", "16MHZ", "-w", "0"}, "-x value \"16MHZ\" is not a number"},
+        {{"--xtal", "12,16 MHZ", "-w", "0"}, "--xtal value \"16 MHZ\" is not a number"},
+        {{"--xtal=1.2.3", "-w", "0"}, "--xtal value \"1.2.3\" is not a number"},
+        {{"-x", "12!E2", "-w", "0"}, "-x value \"12!E2\" is not a number"},
+        {{"-x", "-&H10", "-w", "0"}, "-x value \"-&H10\" is not a number"},
+        {{"-x", "8-16", "-w", "0"}, "-x value \"8-16\" is not a number"},
+        {{"-x", "1e40", "-w", "0"}, "-x value \"1e40\": Overflow"},
+        {{"-x", "16,0E39", "-w", "0"}, "-x value \"0E39\": Overflow"},
+        {{"-x", "&H10000", "-w", "0"}, "-x value \"&H10000\": Overflow"},
+        {{"-x", "16", "-w", "x"}, "-w value \"x\" is not a number or a range"},
+        {{"-x", "16", "-w", "0-1e40"}, "-w value \"0-1e40\" is not a number or a range"},
+        {{"-x", "16", "-w", "1-2-3"}, "-w value \"1-2-3\" is not a number or a range"},
+        {{"-x", "16", "-w", "2e38"}, "-w value \"2e38\": Overflow"},
+        {{"-x", "16", "--wait", "0.5-3"}, "--wait range \"0.5-3\" needs whole-number ends"},
+        {{"-x", "16", "-w", "0-1000"}, "-w range \"0-1000\" holds more than 1000 values"},
+        {{"-x", "16", "-w", "-1E38-1E38"}, "-w range \"-1E38-1E38\" holds more than 1000 values"},
+        {{"-x", long_value, "-w", "0"},
+         "-x value \"" + long_value + "\" is longer than an entry (255 characters)"},
+    };
+    for (const auto& row : rows) {
+        const CommandLine command = read_command_line(row.arguments);
+        EXPECT_EQ(command.action, Action::usage_error) << row.message;
+        EXPECT_EQ(command.usage_error, row.message);
+    }
+}
+
+TEST(CommandLine, OptionsInEveryFormAndListsThatAddUp) {
+    const CommandLine command = read_command_line(
+        {"-x", "12", "--wait=0", "--xtal", "16", "-w", "1-2", "--xtal=-20", "--format=csv"});
+    ASSERT_EQ(command.action, Action::batch) << command.usage_error;
+    EXPECT_EQ(exact(command.batch.xtal_mhz), (Values{"12", "16", "-20"}));
+    EXPECT_EQ(exact(command.batch.wait_states), (Values{"0", "1", "2"}));
+    EXPECT_EQ(command.batch.format, OutputFormat::csv);
+    EXPECT_FALSE(command.batch.write_report_file);
+}
+
+TEST(CommandLine, TheFormatFollowsTheNumberOfCombinations) {
+    const struct {
+        Arguments arguments;
+        OutputFormat format;
+        bool report_file;
+    } rows[] = {
+        {{"-x", "16", "-w", "0"}, OutputFormat::report, false},
+        {{"-x", "16", "-w", "0", "--report"}, OutputFormat::report, true},
+        {{"--report", "-x", "16", "-w", "0", "--format", "json"}, OutputFormat::json, true},
+        {{"-x", "12,16", "-w", "0"}, OutputFormat::table, false},
+        {{"-x", "16", "-w", "0-1"}, OutputFormat::table, false},
+        {{"-x", "12,16", "-w", "0", "--format", "report"}, OutputFormat::report, false},
+        {{"-x", "16", "-w", "0", "--format", "table"}, OutputFormat::table, false},
+    };
+    for (const auto& row : rows) {
+        const CommandLine command = read_command_line(row.arguments);
+        ASSERT_EQ(command.action, Action::batch) << command.usage_error;
+        EXPECT_EQ(command.batch.format, row.format);
+        EXPECT_EQ(command.batch.write_report_file, row.report_file);
+    }
+}
+
+}  // namespace
+}  // namespace acbus::testing
