@@ -8,11 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "console/exit_status.h"
 #include "numbers/single.h"
 
 namespace acbus {
-
-inline constexpr int STATUS_USAGE = 2;
 
 enum class OutputFormat { report, table, csv, json };
 

@@ -4,12 +4,10 @@
 // 0 after the normal end, 3 after a run-time error or a break.
 
 #include "console/console.h"
+#include "console/exit_status.h"
 #include "console/runtime_error.h"
 
 namespace acbus {
-
-inline constexpr int STATUS_NORMAL = 0;
-inline constexpr int STATUS_ABANDONED = 3;
 
 // Thrown by the line editor on Ctrl-C or Ctrl-Break; ends the run with
 // break_end where it is caught.

@@ -4,12 +4,10 @@
 
 #include <optional>
 
+#include "console/exit_status.h"
 #include "console/host.h"
 
 namespace acbus {
-
-// The exit status when the process has no console it can run on.
-inline constexpr int STATUS_NO_CONSOLE = 2;
 
 // The terminal when standard input and standard output are both terminals and
 // TERM names one; otherwise the redirected console on standard input and

@@ -1,0 +1,15 @@
+#pragma once
+// Every exit status the program returns, in one place.
+
+namespace acbus {
+
+// The run ended as it should: the report was written, or batch use answered.
+inline constexpr int STATUS_NORMAL = 0;
+// A usage error on the command line, or a terminal too small for the screen:
+// nothing was computed.
+inline constexpr int STATUS_USAGE = 2;
+inline constexpr int STATUS_NO_CONSOLE = 2;
+// A run-time error or a break ended the run.
+inline constexpr int STATUS_ABANDONED = 3;
+
+}  // namespace acbus
