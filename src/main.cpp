@@ -4,10 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/process_host.h"
 #include "batch/batch.h"
 #include "batch/command_line.h"
+#include "console/exit_status.h"
 #include "dialogue/dialogue.h"
+#include "platform/process_host.h"
 
 int main(int argc, char* argv[]) {
     const acbus::CommandLine command =

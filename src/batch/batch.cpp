@@ -1,9 +1,10 @@
 #include "batch/batch.h"
 
+#include "batch/combination_timings.h"
+#include "batch/output_formats.h"
+#include "console/exit_status.h"
 #include "console/file_channel.h"
 #include "console/run_end.h"
-#include "batch/output_formats.h"
-#include "batch/combination_timings.h"
 #include "timings/fault_sites.h"
 #include "timings/report_file.h"
 

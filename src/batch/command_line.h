@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/exit_status.h"
 #include "numbers/single.h"
 
 namespace acbus {

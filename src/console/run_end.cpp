@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "console/exit_status.h"
 #include "console/file_channel.h"
 #include "console/screen_output.h"
 

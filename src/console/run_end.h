@@ -4,7 +4,6 @@
 // 0 after the normal end, 3 after a run-time error or a break.
 
 #include "console/console.h"
-#include "console/exit_status.h"
 #include "console/runtime_error.h"
 
 namespace acbus {

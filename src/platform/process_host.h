@@ -4,7 +4,6 @@
 
 #include <optional>
 
-#include "console/exit_status.h"
 #include "console/host.h"
 
 namespace acbus {
