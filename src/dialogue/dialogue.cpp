@@ -1,5 +1,6 @@
 #include "dialogue/dialogue.h"
 
+#include <span>
 #include <string>
 
 #include "console/file_channel.h"
@@ -49,15 +50,15 @@ int run(Console& console) {
 
     const TimingTable table = computed_timing_table(xtal_mhz, wait_states);
 
-    for (int slot = 0; slot <= PAGE_ONE_LAST_ROW; ++slot) show_row(console, table[slot]);
+    const std::span<const TimingRow> rows = parameter_rows(table);
+    for (const TimingRow& row : rows.first(PAGE_ONE_LAST_ROW + 1)) show_row(console, row);
     show_line(console, " ");
     show_line(console, "Press any key to continue...");
     show_line(console, " ");
     wait_for_any_key(console);
 
     clear_screen(console);
-    for (int slot = PAGE_ONE_LAST_ROW + 1; !is_end_row(table[slot]); ++slot)
-        show_row(console, table[slot]);
+    for (const TimingRow& row : rows.subspan(PAGE_ONE_LAST_ROW + 1)) show_row(console, row);
 
     write_report(console, xtal_mhz, wait_states, table);
     at_fault_site(fault_sites::REPORT_CLOSE, [&] { close_all_files(console); });

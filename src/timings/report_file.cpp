@@ -24,8 +24,7 @@ void report_statements(Out& out, Single xtal_mhz, Single wait_states, const Timi
     out.item(site::REPORT_WAIT_STATES_LABEL, "WAIT STATES", Separator::none);
     out.item(site::REPORT_WAIT_STATES_VALUE, wait_states, Separator::end_line);
     out.item(site::REPORT_SECOND_BLANK, " ", Separator::end_line);
-    for (const TimingRow& row : table) {
-        if (is_end_row(row)) break;
+    for (const TimingRow& row : parameter_rows(table)) {
         // The field follows the label directly, at column 11.
         out.item(site::REPORT_ROW_LABEL, row.label, Separator::none);
         out.value(site::REPORT_ROW_VALUE, row.value_ns, Separator::none);

@@ -11,8 +11,7 @@ Single compute_tosc(Single xtal_mhz) {
 
 void compute_timings(TimingTable& table, Single tosc_ns, Single wait_states) {
     const Single one = single_from_integer(1);
-    for (TimingRow& row : table) {
-        if (is_end_row(row)) return;
+    for (TimingRow& row : parameter_rows(table)) {
         const Single product = at_fault_site(fault_sites::FACTOR_PRODUCT,
                                              [&] { return multiply(tosc_ns, row.tosc_factor); });
         row.value_ns = at_fault_site(fault_sites::OFFSET_SUBTRACTION,

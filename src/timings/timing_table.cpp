@@ -1,5 +1,6 @@
 #include "timings/timing_table.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace acbus {
@@ -51,6 +52,11 @@ constexpr BuiltInRow BUILT_IN_ROWS[] = {
     {END_LABEL, 0, 0, 0, "X"},
 };
 
+std::size_t rows_before_end(const TimingTable& table) {
+    return static_cast<std::size_t>(std::find_if(table.begin(), table.end(), is_end_row) -
+                                    table.begin());
+}
+
 TimingRow stored(const BuiltInRow& row) {
     return TimingRow{row.label,
                      single_from_integer(row.tosc_factor),
@@ -71,6 +77,14 @@ void load_timing_table(TimingTable& table) {
         ++slot;
         table[slot] = stored(BUILT_IN_ROWS[slot]);
     }
+}
+
+std::span<const TimingRow> parameter_rows(const TimingTable& table) {
+    return std::span(table).first(rows_before_end(table));
+}
+
+std::span<TimingRow> parameter_rows(TimingTable& table) {
+    return std::span(table).first(rows_before_end(table));
 }
 
 }  // namespace acbus

@@ -3,6 +3,7 @@
 // the oscillator period TOSC, in a fixed table closed by an end row.
 
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "numbers/single.h"
@@ -29,5 +30,10 @@ inline bool is_end_row(const TimingRow& row) {
 
 // Fills an empty table: the parameters from slot 0, then the end row.
 void load_timing_table(TimingTable& table);
+
+// The parameters of a loaded table in slot order: every row before the end
+// row (all 32 of them), and neither the end row nor the empty slots after it.
+std::span<const TimingRow> parameter_rows(const TimingTable& table);
+std::span<TimingRow> parameter_rows(TimingTable& table);
 
 }  // namespace acbus
