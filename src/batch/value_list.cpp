@@ -2,6 +2,7 @@
 
 #include "console/runtime_error.h"
 #include "numbers/parse_number.h"
+#include "numbers/whole_number.h"
 
 namespace acbus {
 namespace {
@@ -20,23 +21,6 @@ Entry read_entry(std::string_view text) {
         if (error.code() != ERROR_OVERFLOW) throw;
         return Entry{std::nullopt, true};
     }
-}
-
-__extension__ typedef __int128 Int128;
-
-// The value as a whole number, when it is one. Every Single is below 2^127 in
-// magnitude, so every whole one fits.
-std::optional<Int128> whole_number(Single value) {
-    if (is_zero(value)) return 0;
-    const int shift = value.exponent() - 24;
-    Int128 magnitude = value.significand();
-    if (shift >= 0) {
-        magnitude <<= shift;
-    } else {
-        if (shift <= -24 || (value.significand() & ((1u << -shift) - 1)) != 0) return std::nullopt;
-        magnitude >>= -shift;
-    }
-    return value.negative() ? -magnitude : magnitude;
 }
 
 struct Range {

@@ -26,11 +26,9 @@ static_assert(std::numeric_limits<float>::round_style == std::round_to_nearest,
 namespace acbus {
 namespace {
 
-constexpr int SIGNIFICAND_BITS = 24;
-
 // The significand of a Single scaled to an integer: value = m × 2^(E−24).
 int unit_exponent(Single value) {
-    return value.exponent() - SIGNIFICAND_BITS;
+    return value.exponent() - SINGLE_SIGNIFICAND_BITS;
 }
 
 // The biased exponent field of a pattern, E + 128 (0 for zero).
@@ -78,8 +76,8 @@ bool from_binary32(float result, Single& value) {
 // Exponents more than 24 apart take the exact arithmetic's rule, which keeps
 // the larger operand even where binary32 would round below it.
 bool within_gap(Single a, Single b) {
-    return static_cast<unsigned>(exponent_field(a) - exponent_field(b) + SIGNIFICAND_BITS) <=
-           2 * SIGNIFICAND_BITS;
+    return static_cast<unsigned>(exponent_field(a) - exponent_field(b) + SINGLE_SIGNIFICAND_BITS) <=
+           2 * SINGLE_SIGNIFICAND_BITS;
 }
 
 }  // namespace
@@ -91,7 +89,7 @@ Single negate(Single value) {
 
 Single round_to_single(bool negative, UInt128 magnitude, int binary_exponent, bool sticky) {
     const RoundedBinary rounded =
-        round_binary(magnitude, binary_exponent, sticky, SIGNIFICAND_BITS);
+        round_binary(magnitude, binary_exponent, sticky, SINGLE_SIGNIFICAND_BITS);
     if (rounded.significand == 0) return SINGLE_ZERO;
     return Single{negative, static_cast<std::uint32_t>(rounded.significand), rounded.exponent};
 }
@@ -101,10 +99,10 @@ Single single_from_integer(std::int64_t value) {
     const auto magnitude =
         negative ? static_cast<UInt128>(-(value + 1)) + 1 : static_cast<UInt128>(value);
     // Below 2^24 the whole number is its own significand, only shifted.
-    if (magnitude != 0 && magnitude < (UInt128{1} << SIGNIFICAND_BITS)) {
+    if (magnitude != 0 && magnitude < (UInt128{1} << SINGLE_SIGNIFICAND_BITS)) {
         const auto small = static_cast<std::uint32_t>(magnitude);
         const int bits = 32 - std::countl_zero(small);
-        return Single{negative, small << (SIGNIFICAND_BITS - bits), bits};
+        return Single{negative, small << (SINGLE_SIGNIFICAND_BITS - bits), bits};
     }
     return round_to_single(negative, magnitude, 0);
 }
@@ -113,8 +111,8 @@ Single exact_add(Single a, Single b) {
     if (is_zero(a)) return b;
     if (is_zero(b)) return a;
     // Operands too far apart leave the larger one unchanged, without rounding.
-    if (a.exponent() - b.exponent() > SIGNIFICAND_BITS) return a;
-    if (b.exponent() - a.exponent() > SIGNIFICAND_BITS) return b;
+    if (a.exponent() - b.exponent() > SINGLE_SIGNIFICAND_BITS) return a;
+    if (b.exponent() - a.exponent() > SINGLE_SIGNIFICAND_BITS) return b;
 
     const int low = std::min(a.exponent(), b.exponent());
     const auto aligned = [low](Single s) {
@@ -123,7 +121,8 @@ Single exact_add(Single a, Single b) {
     };
     const std::int64_t sum = aligned(a) + aligned(b);
     if (sum == 0) return SINGLE_ZERO;
-    return round_to_single(sum < 0, static_cast<UInt128>(std::llabs(sum)), low - SIGNIFICAND_BITS);
+    return round_to_single(sum < 0, static_cast<UInt128>(std::llabs(sum)),
+                           low - SINGLE_SIGNIFICAND_BITS);
 }
 
 Single add(Single a, Single b) {

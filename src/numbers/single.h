@@ -12,9 +12,10 @@ namespace acbus {
 // Wide enough for the exact sums, products and scaled quotients of significands.
 __extension__ typedef unsigned __int128 UInt128;
 
+inline constexpr int SINGLE_SIGNIFICAND_BITS = 24;
 inline constexpr int SINGLE_MIN_EXPONENT = -127;
 inline constexpr int SINGLE_MAX_EXPONENT = 127;
-inline constexpr std::uint32_t SIGNIFICAND_LEAD = 1u << 23;
+inline constexpr std::uint32_t SIGNIFICAND_LEAD = 1u << (SINGLE_SIGNIFICAND_BITS - 1);
 
 // One 32-bit pattern: the sign in bit 31, E + 128 in bits 30 to 23 (0 only
 // for zero) and m without its leading one below. From E = −125 on it is the

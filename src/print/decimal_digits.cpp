@@ -90,8 +90,6 @@ constexpr std::array<TruncatedPowerOfTen, POWER_OF_TEN_COUNT> POWERS_OF_TEN{{
     {0xE0352F62, 121},   // 10^46
 }};
 
-constexpr int SIGNIFICAND_BITS = 24;
-
 // k, the power of two of a magnitude, runs from −128 (2^−128) to 126.
 constexpr int LOWEST_BINARY_POWER = SINGLE_MIN_EXPONENT - 1;
 constexpr int HIGHEST_BINARY_POWER = SINGLE_MAX_EXPONENT - 1;
@@ -103,7 +101,9 @@ constexpr auto DECIMAL_SCALES = [] {
     std::array<std::int8_t, HIGHEST_BINARY_POWER - LOWEST_BINARY_POWER + 1> scales{};
     for (int k = LOWEST_BINARY_POWER; k <= HIGHEST_BINARY_POWER; ++k) {
         int p = POWER_OF_TEN_MIN;
-        while (POWERS_OF_TEN[p - POWER_OF_TEN_MIN].binary_exponent + 31 < SIGNIFICAND_BITS - k) ++p;
+        while (POWERS_OF_TEN[p - POWER_OF_TEN_MIN].binary_exponent + 31 <
+               SINGLE_SIGNIFICAND_BITS - k)
+            ++p;
         scales[k - LOWEST_BINARY_POWER] = static_cast<std::int8_t>(p);
     }
     return scales;
