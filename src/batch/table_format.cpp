@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "print/print_channel.h"
+
 namespace acbus {
 namespace {
 
 // The label column is as wide as the screen's first print zone, so the first
 // column of values stands where the screen shows its values, and each value
 // is followed by the literal text of the screen's format.
-constexpr std::size_t LABEL_WIDTH = 14;
+constexpr std::size_t LABEL_WIDTH = PRINT_ZONE_WIDTH;
 constexpr std::string_view XTAL_UNIT = " MHz  ";
 constexpr std::string_view NO_UNIT = "      ";
 
