@@ -82,6 +82,18 @@ struct Editor {
         if (held) *held = moved_up(*held, scrolled);
     }
 
+    // One position left, as the cursor moves left: from column 1 to the last
+    // column of the line above, and no further than line 1.
+    ScreenPosition one_left(ScreenPosition position) const {
+        if (position.column > 1) {
+            --position.column;
+        } else if (position.line > 1) {
+            --position.line;
+            position.column = screen_width(console);
+        }
+        return position;
+    }
+
     void erase_to_end() {
         ScreenPosition cursor = cursor_position(console);
         for (int i = entry.cursor_index; i < length(); ++i) write(' ', &cursor);
@@ -121,10 +133,13 @@ struct Editor {
         entry.text.erase(static_cast<std::size_t>(entry.cursor_index), 1);
         ScreenPosition cursor = cursor_position(console);
         for (int i = entry.cursor_index; i < length(); ++i) write(byte_at(i), &cursor);
-        const ScreenPosition new_end = cursor_position(console);
+        // The blank goes over the old last position, not where the redraw
+        // stopped: a code 7 in the rest of the entry takes no position, and
+        // then the two differ.
+        set_cursor(console, one_left(entry.end));
         write(' ', &cursor);
         set_cursor(console, cursor);
-        entry.end = new_end;
+        entry.end = one_left(entry.end);
     }
 
     void backspace() {

@@ -87,6 +87,53 @@ TEST(NumericEntry, TheScreenFollowsTheEdits) {
     EXPECT_EQ(screen_line(erased.screen, 1), "XTAL FREQ      7");
 }
 
+// Code 7 takes no screen position, so after it the screen and the entry part:
+// Del and Backspace still blank the old last position and move the end one
+// position left, wherever the redraw stopped. The entry starts in column 16.
+struct BellCodeCase {
+    const char* name;
+    std::vector<KeyEvent> keys;
+    std::vector<std::string> lines;
+    const char* value;
+};
+
+TEST(NumericEntry, DelAndBackspaceMoveTheEndOnePositionLeftPastABellCode) {
+    const std::vector<KeyEvent> three_left =
+        typed("12\a3") + keys({KEY_LEFT, KEY_LEFT, KEY_LEFT});  // the cursor on the 1
+    for (const BellCodeCase& c : std::vector<BellCodeCase>{
+             // Del redraws the code 7 and the 3 from column 16, blanks column
+             // 18 and leaves the end there; the 2 in column 17 stays.
+             {"Del, End, 9",
+              three_left + keys({KEY_DEL, KEY_END}) + typed("9\r5\r"),
+              {"XTAL FREQ      329", "?Redo from start", "XTAL FREQ      5"},
+              "5"},
+             {"Del, Enter",
+              three_left + keys({KEY_DEL}) + typed("\r5\r"),
+              {"XTAL FREQ      32", "?Redo from start", "XTAL FREQ      5"},
+              "5"},
+             // The second Del deletes the code 7: the 3 is drawn again in
+             // column 16 and column 17 is blanked.
+             {"Del twice",
+              three_left + keys({KEY_DEL, KEY_DEL}) + typed("\r"),
+              {"XTAL FREQ      3", "", ""},
+              "13"},
+             // Backspace from the 3: one position left onto the 1, then as Del.
+             {"Backspace, End, 9",
+              typed("12\a3") + keys({KEY_LEFT, KEY_LEFT, KEY_BACKSPACE, KEY_END}) + typed("9\r5\r"),
+              {"XTAL FREQ      329", "?Redo from start", "XTAL FREQ      5"},
+              "5"},
+             // Backspace over a code 7 at the end blanks column 16, the 1.
+             {"Backspace at the end",
+              typed("1\a") + keys({KEY_BACKSPACE}) + typed("2\r"),
+              {"XTAL FREQ      2", "", ""},
+              "12"},
+         }) {
+        const Entry entry = enter(c.keys);
+        EXPECT_EQ(screen_lines(entry.screen, 1, 3), c.lines) << c.name;
+        EXPECT_EQ(exact_decimal(entry.value), c.value) << c.name;
+    }
+}
+
 // The cursor at each key wait, one letter a key: 'n' the normal cursor, 'i'
 // the insert block, '-' hidden.
 struct CursorCase {
