@@ -82,10 +82,6 @@ std::optional<std::string> add_item(std::string_view option, std::string_view te
 
 }  // namespace
 
-std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
-
 std::optional<std::string> read_value_list(std::string_view option, std::string_view list,
                                            Ranges ranges, std::vector<Single>& values) {
     std::size_t start = 0;

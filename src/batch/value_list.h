@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/quoted_argument.h"
 #include "numbers/single.h"
 
 namespace acbus {
@@ -21,8 +22,5 @@ enum class Ranges { refused, allowed };
 // was spelled, for that message.
 std::optional<std::string> read_value_list(std::string_view option, std::string_view list,
                                            Ranges ranges, std::vector<Single>& values);
-
-// An argument as usage errors name it: in double quotes.
-std::string quoted(std::string_view text);
 
 }  // namespace acbus

@@ -70,6 +70,41 @@ TEST(CommandLine, UsageErrors) {
     }
 }
 
+// An argument in a message never acts on the terminal: control bytes, C1
+// control characters and bytes that are not UTF-8 are written out.
+TEST(CommandLine, MessagesQuoteArgumentsVisibly) {
+    const struct {
+        std::string_view argument;
+        const char* quoted;
+    } rows[] = {
+        {"\x1b]0;x\a\x1b[2J", R"("\e]0;x\x07\e[2J")"},
+        {"a\"b\\c", R"("a\"b\\c")"},
+        {"\t\r\n\x7f", R"("\x09\x0d\x0a\x7f")"},
+        {std::string_view("1\0"
+                          "2",
+                          3),
+         R"("1\x002")"},
+        // Whole UTF-8 characters of two, three and four bytes stay.
+        {"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", "\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\""},
+        // U+009B, the one-character CSI; a lone lead byte; a stray
+        // continuation byte; an overlong "/"; a surrogate; beyond U+10FFFF.
+        {"\xc2\x9b", R"("\xc2\x9b")"},
+        {"\xc3", R"("\xc3")"},
+        {"\xa9x", R"("\xa9x")"},
+        {"\xc0\xaf", R"("\xc0\xaf")"},
+        {"\xed\xa0\x80", R"("\xed\xa0\x80")"},
+        {"\xf4\x90\x80\x80", R"("\xf4\x90\x80\x80")"},
+        {"\xe2\x82", R"("\xe2\x82")"},
+    };
+    for (const auto& row : rows) {
+        const CommandLine command = read_command_line({row.argument});
+        EXPECT_EQ(command.usage_error,
+                  "unknown argument " + std::string(row.quoted) + " (see acbus --help)");
+    }
+    EXPECT_EQ(read_command_line({"-x", "16\x1b[2J", "-w", "0"}).usage_error,
+              R"(-x value "16\e[2J" is not a number)");
+}
+
 // Every value is read as a typed entry is accepted.
 TEST(CommandLine, CrystalValuesReadAsEntries) {
     const struct {

@@ -34,6 +34,11 @@ for arguments in "--bogus" "16" "-x 16" "-x 16 -w 0 --format xml" "-x 12,16 -w 0
     expect_eq "nothing on standard output for: $arguments" "$(wc -c <out)" 0
 done
 
+# An argument with terminal sequences is named with its control bytes written out.
+run -x $'\e]0;x\a\e[2J' -w 0
+expect_eq "status of a value with control bytes" "$status" 2
+expect_eq "control bytes in a message" "$(cat err)" 'acbus: -x value "\e]0;x\x07\e[2J" is not a number'
+
 # --- the dialogue's own screen and report for the same entries ---------------
 # Page lines of a row: the label, the zone step, the field, " nS   ", the text.
 for entries in "12 0" "12 1" "16 0" "16 1"; do
