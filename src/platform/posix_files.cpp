@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/termination_signals.h"
+#include "platform/signal_handlers.h"
 
 namespace acbus {
 namespace {

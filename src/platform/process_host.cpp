@@ -11,7 +11,7 @@
 #include "platform/redirected_host.h"
 #include "platform/terminal_environment.h"
 #include "platform/terminal_host.h"
-#include "platform/termination_signals.h"
+#include "platform/signal_handlers.h"
 
 namespace acbus {
 namespace {

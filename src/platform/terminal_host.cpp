@@ -7,7 +7,7 @@
 #include "platform/key_decoder.h"
 #include "platform/posix_files.h"
 #include "platform/terminal_mode.h"
-#include "platform/terminal_signals.h"
+#include "platform/signal_handlers.h"
 
 namespace acbus {
 namespace {

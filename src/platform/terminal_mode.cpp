@@ -9,7 +9,7 @@
 
 #include "platform/fd_io.h"
 #include "platform/terminal_output.h"
-#include "platform/termination_signals.h"
+#include "platform/signal_handlers.h"
 
 namespace acbus {
 namespace {

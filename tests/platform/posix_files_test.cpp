@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/process_host.h"
-#include "platform/termination_signals.h"
+#include "platform/signal_handlers.h"
 
 namespace acbus {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "platform/terminal_mode.h"
-#include "platform/termination_signals.h"
+#include "platform/signal_handlers.h"
 
 namespace acbus {
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/posix_files.h"
-#include "platform/termination_signals.h"
+#include "platform/signal_handlers.h"
 #include "dialogue/dialogue.h"
 #include "support/scripted_console.h"
 

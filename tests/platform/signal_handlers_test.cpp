@@ -1,4 +1,4 @@
-#include "platform/termination_signals.h"
+#include "platform/signal_handlers.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
