@@ -41,6 +41,13 @@ while IFS= read -r file; do
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
 done < <(find . -name '*.h' -o -name '*.cpp' | sed 's#^\./##' | sort)
 
+# The fault sites are the timings' own: the others reach them through the
+# operations that carry them.
+while IFS= read -r line; do
+    echo "$line: reaches the fault sites from outside timings/"
+    failures=$((failures + 1))
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"timings/fault_sites\.h"' --exclude-dir=timings . || true)
+
 # Above the console nothing reaches the host, directly or through a member.
 while IFS= read -r line; do
     echo "$line: reaches the host from above the console"

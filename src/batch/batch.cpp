@@ -5,7 +5,6 @@
 #include "console/exit_status.h"
 #include "console/file_channel.h"
 #include "console/run_end.h"
-#include "timings/fault_sites.h"
 #include "timings/report_file.h"
 
 namespace acbus {
@@ -27,7 +26,7 @@ bool write_report_file(const BatchTimings& timings, const std::function<Host()>&
     try {
         write_report(console, combination.xtal_mhz, combination.wait_states,
                      computed_table(timings, 0));
-        at_fault_site(fault_sites::REPORT_CLOSE, [&] { close_all_files(console); });
+        close_report(console);
         console_finish(console);
         return true;
     } catch (const RuntimeError& error) {

@@ -3,14 +3,12 @@
 #include <span>
 #include <string>
 
-#include "console/file_channel.h"
 #include "console/keyboard.h"
 #include "console/run_end.h"
 #include "console/screen_output.h"
 #include "dialogue/numeric_entry.h"
 #include "print/numeric_field.h"
 #include "print/print_channel.h"
-#include "timings/fault_sites.h"
 #include "timings/report_file.h"
 #include "timings/timing_calculation.h"
 #include "timings/timing_table.h"
@@ -61,7 +59,7 @@ int run(Console& console) {
     for (const TimingRow& row : rows.subspan(PAGE_ONE_LAST_ROW + 1)) show_row(console, row);
 
     write_report(console, xtal_mhz, wait_states, table);
-    at_fault_site(fault_sites::REPORT_CLOSE, [&] { close_all_files(console); });
+    close_report(console);
     return end_run(console);
 }
 

@@ -70,6 +70,10 @@ void write_report(Console& console, Single xtal_mhz, Single wait_states, const T
     report_statements(printer, xtal_mhz, wait_states, table);
 }
 
+void close_report(Console& console) {
+    at_fault_site(fault_sites::REPORT_CLOSE, [&] { close_all_files(console); });
+}
+
 std::string report_text(Single xtal_mhz, Single wait_states, const TimingTable& table) {
     ReportText out;
     report_statements(out, xtal_mhz, wait_states, table);
