@@ -12,15 +12,33 @@ namespace {
 struct Entry {
     std::optional<Single> value;
     bool overflow = false;
+    bool has_digits = false;
 };
 
 Entry read_entry(std::string_view text) {
     try {
-        return Entry{accept_entry(text)};
+        const ParsedNumber parsed = parse_number(text);
+        if (parsed.end != text.size()) return Entry{};
+        return Entry{parsed.value, false, parsed.has_digits};
     } catch (const RuntimeError& error) {
         if (error.code() != ERROR_OVERFLOW) throw;
         return Entry{std::nullopt, true};
     }
+}
+
+// What the dialogue would take as 0 for want of a digit is refused here: in
+// batch use it is far more likely a slip than a request for 0.
+std::string without_digits(std::string_view text) {
+    if (text.find_first_not_of(" ") == std::string_view::npos) return " is empty";
+    if (text.find_first_of("0123456789") == std::string_view::npos) return " has no digit";
+    return " has no digit before its exponent";
+}
+
+// Below 2^24 in magnitude a Single holds every whole number.
+constexpr int LARGEST_RANGE_END = (1 << 24) - 1;
+
+Int128 magnitude(Int128 value) {
+    return value < 0 ? -value : value;
 }
 
 struct Range {
@@ -28,16 +46,29 @@ struct Range {
     Single last;
 };
 
-// "A-B" with both ends accepted entries; the first "-" that splits the text so
-// is taken, which leaves a leading minus sign to the first end.
-std::optional<Range> split_range(std::string_view text) {
+// "A-B" with both ends accepted entries that have digits; the first "-" that
+// splits the text so is taken, which leaves a leading minus sign to the first
+// end. `end_without_digits` tells whether a "-" split it into accepted entries
+// one of which has no digit, as "5-" does.
+struct Split {
+    std::optional<Range> range;
+    bool end_without_digits = false;
+};
+
+Split split_range(std::string_view text) {
+    Split split;
     for (std::size_t dash = text.find('-', 1); dash != std::string_view::npos;
          dash = text.find('-', dash + 1)) {
         const Entry first = read_entry(text.substr(0, dash));
         const Entry last = read_entry(text.substr(dash + 1));
-        if (first.value && last.value) return Range{*first.value, *last.value};
+        if (!first.value || !last.value) continue;
+        if (first.has_digits && last.has_digits) {
+            split.range = Range{*first.value, *last.value};
+            return split;
+        }
+        split.end_without_digits = true;
     }
-    return std::nullopt;
+    return split;
 }
 
 // Every whole number from the first end to the last, up or down.
@@ -47,6 +78,11 @@ std::optional<std::string> add_range(std::string_view option, std::string_view t
     const std::optional<Int128> last = whole_number(range.last);
     const std::string name = std::string(option) + " range " + quoted(text);
     if (!first || !last) return name + " needs whole-number ends";
+    // Further out the steps of the range would repeat values, and an end
+    // typed as 16777217 is read as 16777216.
+    if (magnitude(*first) > LARGEST_RANGE_END || magnitude(*last) > LARGEST_RANGE_END)
+        return name + " needs ends between -" + std::to_string(LARGEST_RANGE_END) + " and " +
+               std::to_string(LARGEST_RANGE_END);
     const bool down = *last < *first;
     // The difference of two values below 2^127 in magnitude fits 128 bits unsigned.
     const UInt128 span = down ? static_cast<UInt128>(*first) - static_cast<UInt128>(*last)
@@ -69,12 +105,15 @@ std::optional<std::string> add_item(std::string_view option, std::string_view te
                " characters)";
     const Entry entry = read_entry(text);
     if (entry.value) {
+        if (!entry.has_digits) return name + without_digits(text);
         values.push_back(*entry.value);
         return std::nullopt;
     }
     if (ranges == Ranges::allowed) {
-        if (const std::optional<Range> range = split_range(text))
-            return add_range(option, text, *range, values);
+        const Split split = split_range(text);
+        if (split.range) return add_range(option, text, *split.range, values);
+        if (split.end_without_digits)
+            return std::string(option) + " range " + quoted(text) + " has an end without a digit";
     }
     if (entry.overflow) return name + ": " + std::string(error_message(ERROR_OVERFLOW));
     return name + (ranges == Ranges::allowed ? " is not a number or a range" : " is not a number");

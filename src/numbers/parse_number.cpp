@@ -61,6 +61,7 @@ struct TypedNumber {
     std::uint64_t digits = 0;   // D
     std::int64_t exponent = 0;  // n; its steps are bounded by the text's length and the cap
     bool sticky = false;
+    bool has_digits = false;
 };
 
 // After the "&": a 16-bit pattern, read as two's complement.
@@ -74,12 +75,14 @@ TypedNumber read_based_number(Reader& reader) {
         reader.take_if('O');
     }
     std::uint32_t pattern = 0;
+    bool has_digits = false;
     for (int digit; (digit = digit_value(reader.peek(), base)) >= 0; reader.take()) {
+        has_digits = true;
         if ((pattern >> (16 - digit_bits)) != 0) raise_error(ERROR_OVERFLOW);
         pattern = (pattern << digit_bits) | static_cast<std::uint32_t>(digit);
     }
     const bool negative = pattern >= 0x8000;
-    return TypedNumber{negative, negative ? 0x10000 - pattern : pattern, 0, false};
+    return TypedNumber{negative, negative ? 0x10000 - pattern : pattern, 0, false, has_digits};
 }
 
 TypedNumber read_decimal_number(Reader& reader) {
@@ -103,6 +106,7 @@ TypedNumber read_decimal_number(Reader& reader) {
             }
             break;
         }
+        number.has_digits = true;
         if (number.digits < DIGIT_LIMIT) {
             number.digits = number.digits * 10 + digit;
             if (after_point) --number.exponent;
@@ -157,7 +161,7 @@ ParsedNumber parse_number(std::string_view text) {
     read_ending(reader, number);
     const Single value = value_of(number);
     reader.peek();
-    return ParsedNumber{value, reader.position};
+    return ParsedNumber{value, reader.position, number.has_digits};
 }
 
 std::optional<Single> accept_entry(std::string_view text) {

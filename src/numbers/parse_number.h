@@ -19,6 +19,9 @@ struct ParsedNumber {
     // Just after the number: the position of the first character that did not
     // fit (the blanks before it are passed over), or the text's size.
     std::size_t end;
+    // Whether the number has a digit of its own before any exponent; without
+    // one, as in "", ".", "-", "E5" or "&H", it is 0.
+    bool has_digits = false;
 };
 
 // Reads one number from the start of `text`. A number beyond the range of a

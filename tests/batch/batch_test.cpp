@@ -196,7 +196,7 @@ TEST(Batch, EveryCombinationThatFailsIsReportedAndNothingIsWritten) {
               "acbus: --xtal 1E-36 --wait 1E+38: Overflow\n");
 
     // No report file is made when its one combination fails.
-    const BatchRun zero = run_batch({"-x", "", "-w", "0", "--report"});
+    const BatchRun zero = run_batch({"-x", "0", "-w", "0", "--report"});
     EXPECT_EQ(zero.status, 3);
     EXPECT_EQ(zero.err, "acbus: --xtal 0 --wait 0: Division by zero\n");
     EXPECT_EQ(zero.hosts_made, 0);

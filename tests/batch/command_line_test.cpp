@@ -119,9 +119,7 @@ TEST(CommandLine, CrystalValuesReadAsEntries) {
         {"-16", {"-16"}},
         {"0.1", {"0.100000001490116119384765625"}},
         {"12#,12!,12%", {"12", "12", "12"}},
-        // An empty entry is 0, wherever it stands in the list.
-        {"", {"0"}},
-        {"16,,20,", {"16", "0", "20", "0"}},
+        {"0,&H0,-.0E5", {"0", "0", "0"}},
         {"1E-45", {"0"}},
         {"123456789", {"123456792"}},
     };
@@ -150,6 +148,9 @@ TEST(CommandLine, WaitStatesTakeRangesOfWholeNumbers) {
         {"1E-1", {"0.100000001490116119384765625"}},
         {"-2", {"-2"}},
         {".5", {"0.5"}},
+        {"5--3", {"5", "4", "3", "2", "1", "0", "-1", "-2", "-3"}},
+        {"16777214-16777215", {"16777214", "16777215"}},
+        {"-16777215--16777214", {"-16777215", "-16777214"}},
     };
     for (const auto& row : rows) {
         const CommandLine command = read_command_line({"-x", "16", "--wait", row.list});
@@ -185,7 +186,37 @@ TEST(CommandLine, RefusedValuesAreUsageErrorsThatNameThem) {
         {{"-x", "16", "-w", "2e38"}, "-w value \"2e38\": Overflow"},
         {{"-x", "16", "--wait", "0.5-3"}, "--wait range \"0.5-3\" needs whole-number ends"},
         {{"-x", "16", "-w", "0-1000"}, "-w range \"0-1000\" holds more than 1000 values"},
-        {{"-x", "16", "-w", "-1E38-1E38"}, "-w range \"-1E38-1E38\" holds more than 1000 values"},
+        {{"-x", "16", "-w", "-999-999"}, "-w range \"-999-999\" holds more than 1000 values"},
+        // Beyond 2^24 a Single does not hold every whole number.
+        {{"-x", "16", "-w", "16777216-16777220"},
+         "-w range \"16777216-16777220\" needs ends between -16777215 and 16777215"},
+        {{"-x", "16", "-w", "16777217-16777216"},
+         "-w range \"16777217-16777216\" needs ends between -16777215 and 16777215"},
+        {{"-x", "16", "-w", "-16777216--16777215"},
+         "-w range \"-16777216--16777215\" needs ends between -16777215 and 16777215"},
+        {{"-x", "16", "-w", "-1E38-1E38"},
+         "-w range \"-1E38-1E38\" needs ends between -16777215 and 16777215"},
+        // What the dialogue takes as 0 for want of a digit.
+        {{"-x", "", "-w", "0"}, "-x value \"\" is empty"},
+        {{"-x", "16,", "-w", "0"}, "-x value \"\" is empty"},
+        {{"-x", "16,,20", "-w", "0"}, "-x value \"\" is empty"},
+        {{"-x", "16", "-w", " "}, "-w value \" \" is empty"},
+        {{"-x", "d", "-w", "0"}, "-x value \"d\" has no digit"},
+        {{"-x", "e", "-w", "0"}, "-x value \"e\" has no digit"},
+        {{"-x", ".", "-w", "0"}, "-x value \".\" has no digit"},
+        {{"-x", "-", "-w", "0"}, "-x value \"-\" has no digit"},
+        {{"-x", "+", "-w", "0"}, "-x value \"+\" has no digit"},
+        {{"-x", "&H", "-w", "0"}, "-x value \"&H\" has no digit"},
+        {{"-x", "&", "-w", "0"}, "-x value \"&\" has no digit"},
+        {{"-x", "16", "-w", "%"}, "-w value \"%\" has no digit"},
+        {{"-x", "E5", "-w", "0"}, "-x value \"E5\" has no digit before its exponent"},
+        {{"-x", "16", "-w", "-.D-2"}, "-w value \"-.D-2\" has no digit before its exponent"},
+        // A range end without a digit, as an empty one.
+        {{"-x", "16", "-w", "5-"}, "-w range \"5-\" has an end without a digit"},
+        {{"-x", "16", "-w", "-5-"}, "-w range \"-5-\" has an end without a digit"},
+        {{"-x", "16", "-w", "--"}, "-w range \"--\" has an end without a digit"},
+        {{"-x", "16", "-w", ".-3"}, "-w range \".-3\" has an end without a digit"},
+        {{"-x", "16", "-w", "1-&H"}, "-w range \"1-&H\" has an end without a digit"},
         {{"-x", long_value, "-w", "0"},
          "-x value \"" + long_value + "\" is longer than an entry (255 characters)"},
     };

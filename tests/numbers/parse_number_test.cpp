@@ -160,6 +160,25 @@ TEST(ParseNumber, EndIsTheFirstCharacterThatDidNotFit) {
     }
 }
 
+// A number without a digit of its own before any exponent is 0 by the entry
+// rule; the parse says so.
+TEST(ParseNumber, TellsWhetherTheNumberHasDigits) {
+    const struct {
+        std::string_view text;
+        bool has_digits;
+    } rows[] = {
+        {"", false},     {" ", false},    {".", false},    {"-", false},  {"+", false},
+        {"E5", false},   {"d", false},    {"-.E2", false}, {"&", false},  {"&H", false},
+        {"&o", false},   {"%", false},    {"&E5", false},  {"0", true},   {".5", true},
+        {"5.", true},    {"- 3", true},   {"&H0", true},   {"&HF", true}, {"&7", true},
+        {"0E3x", true}, {"1E-99", true}, {"16MHZ", true}, {"&O1", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.text));
+        EXPECT_EQ(parse_number(row.text).has_digits, row.has_digits);
+    }
+}
+
 // Fewer than 8 significant digits and a decimal exponent of at most 10 in
 // magnitude: one rounding, to the Single nearest to the typed value.
 TEST(ParseNumber, ShortEntriesConvertToTheNearestSingle) {
