@@ -22,17 +22,11 @@ namespace {
 
 using namespace acbus;
 
-std::uint64_t digits_value(const DecimalDigits& d) {
-    std::uint64_t n = 0;
-    for (const char c : d.digits) n = n * 10 + static_cast<std::uint64_t>(c - '0');
-    return n;
-}
-
 void check_free_format(Single v) {
     const std::string text = free_format(v);
     fuzz::require(text.size() <= 13, "a free-format text has at most 13 characters");
-    const DecimalDigits d = decimal_digits(v);
-    fuzz::require(sweep::expected_free_format(v.negative(), digits_value(d), d.exponent) == text,
+    const PackedDigits d = packed_decimal_digits(v);
+    fuzz::require(sweep::expected_free_format(v.negative(), d.digits, d.exponent) == text,
                   "the free format is the one worked out from the digits");
     fuzz::require(sweep::read_written_decimal(text).has_value(),
                   "a free-format text is a sign and a decimal of at most 7 digits");
@@ -48,9 +42,9 @@ void check_free_format(Single v) {
 }
 
 void check_value_field(Single v) {
-    const DecimalDigits d = decimal_digits(v);
+    const PackedDigits d = packed_decimal_digits(v);
     const std::string text = format_field(v, read_format(VALUE_FORMAT).field);
-    fuzz::require(sweep::expected_value_field(v.negative(), digits_value(d), d.exponent) == text,
+    fuzz::require(sweep::expected_value_field(v.negative(), d.digits, d.exponent) == text,
                   "the value field is the one worked out from the digits");
 }
 

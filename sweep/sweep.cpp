@@ -83,12 +83,11 @@ void note(Tally& tally, Single v, const std::string& what) {
 
 // The digits, returning N and its exponent for the field check.
 void check_digits(Single v, int expected_power, Tally& tally, std::uint64_t& n, int& x) {
-    const DecimalDigits d = decimal_digits(v);
-    n = 0;
-    for (const char c : d.digits) n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    const PackedDigits d = packed_decimal_digits(v);
+    n = d.digits;
     x = d.exponent;
     if (is_zero(v)) {
-        if (!(d == DecimalDigits{' ', "0", 0})) {
+        if (d.sign != ' ' || d.digits != 0 || d.count != 1 || d.exponent != 0) {
             ++tally.digits_wrong;
             note(tally, v, "digits of zero");
         }
@@ -96,13 +95,16 @@ void check_digits(Single v, int expected_power, Tally& tally, std::uint64_t& n, 
     }
     const std::uint64_t exact = scaled_to_integer(v, expected_power);
     const std::uint64_t gap = n > exact ? n - exact : exact - n;
-    const bool shape = (d.digits.size() == 8 || d.digits.size() == 9) && d.digits[0] != '0' &&
+    // 8 or 9 digits, and as many as the count says.
+    const bool shape = n >= 10'000'000 && n < 1'000'000'000 &&
+                       d.count == (n >= 100'000'000 ? 9 : 8) &&
                        d.sign == (v.negative() ? '-' : ' ') && d.exponent == -expected_power;
     if (!shape || gap > 1) {
         ++tally.digits_wrong;
         note(tally, v,
-             "digits " + d.digits + " E" + std::to_string(d.exponent) + ", exact " +
-                 std::to_string(exact) + " E" + std::to_string(-expected_power));
+             "digits " + std::to_string(n) + " (" + std::to_string(d.count) + ") E" +
+                 std::to_string(d.exponent) + ", exact " + std::to_string(exact) + " E" +
+                 std::to_string(-expected_power));
     } else if (gap == 1) {
         ++tally.digits_off_by_one;
     }
@@ -181,7 +183,7 @@ void print_tally(const Tally& t, unsigned threads, double seconds) {
     const auto line = [](const char* what, std::uint64_t n) {
         std::printf("  %-48s %llu\n", what, static_cast<unsigned long long>(n));
     };
-    std::printf("decimal_digits: 8 or 9 digits, N within one of v x 10^p exactly rounded\n");
+    std::printf("packed_decimal_digits: 8 or 9 digits, N within one of v x 10^p exactly rounded\n");
     line("N one away from the exact product", t.digits_off_by_one);
     line("failures", t.digits_wrong);
     std::printf("free_format: at most 13 characters, as worked out from the digits; read back\n");

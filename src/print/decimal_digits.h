@@ -2,21 +2,15 @@
 // The decimal digits of a Single, the one source of every digit the system
 // shows: 8 or 9 significant digits made by a fixed-point product with a 32-bit
 // power of ten, then cut and rounded half up to the digits a layout needs.
+// The digits are held as a whole number, which the layouts write straight
+// into their caller's buffer.
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "numbers/single.h"
 
 namespace acbus {
-
-struct DecimalDigits {
-    char sign;           // ' ' for a positive value or zero, '-' for a negative value
-    std::string digits;  // 1 to 9 digits, no leading "0"; "0" alone stands for zero
-    int exponent;        // the magnitude is `digits` read as an integer × 10^exponent
-    friend bool operator==(const DecimalDigits&, const DecimalDigits&) = default;
-};
 
 // 10^p truncated to a 32-bit significand: M × 2^j ≤ 10^p < (M + 1) × 2^j with
 // 2^31 ≤ M < 2^32. Exact for 0 ≤ p ≤ 13.
@@ -33,24 +27,19 @@ inline constexpr int POWER_OF_TEN_MAX = 46;
 // p from POWER_OF_TEN_MIN to POWER_OF_TEN_MAX.
 TruncatedPowerOfTen power_of_ten(int p);
 
-DecimalDigits decimal_digits(Single value);
+// The digit string is `digits` written with exactly `count` decimal digits;
+// zero is digits 0 with count 1 (the string "0").
+struct PackedDigits {
+    char sign;             // ' ' for a positive value or zero, '-' for a negative value
+    std::uint32_t digits;  // 8 or 9 digits for a value other than zero, fewer once rounded
+    int count;
+    int exponent;  // the magnitude is `digits` × 10^exponent
+};
+
+PackedDigits packed_decimal_digits(Single value);
 
 // The same number cut to at most n significant digits (n ≥ 0), rounded half up
 // in magnitude on the digit string, trailing zeros removed.
-DecimalDigits rounded_digits(DecimalDigits d, int n);
-
-// The same digits held as a whole number, for the layouts that write them
-// straight into a caller's buffer. The digit string is `digits` written with
-// exactly `count` decimal digits; the string "0" is digits 0 with count 1.
-struct PackedDigits {
-    char sign;
-    std::uint32_t digits;
-    int count;
-    int exponent;
-};
-
-// decimal_digits and rounded_digits on the packed form.
-PackedDigits packed_decimal_digits(Single value);
 PackedDigits rounded_digits(PackedDigits d, int n);
 
 // Writes the `count` digits of `digits` at `out` and returns the end.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "numbers/single.h"
+#include "support/digit_string.h"
 #include "support/exact_value.h"
 
 namespace acbus {
