@@ -57,6 +57,19 @@ void flush_record(Console& console, FileChannel& channel) {
     raise_error(ERROR_DISK_FULL);
 }
 
+void close_file(Console& console, FileChannel& channel) {
+    if (channel.mode == FileChannel::Mode::output) {
+        // A close that failed before has already added its end-of-file byte.
+        if (!channel.end_of_file_added) {
+            file_write_char(console, channel, END_OF_FILE_BYTE);
+            channel.end_of_file_added = true;
+        }
+        if (channel.buffer_count != 0) flush_record(console, channel);
+        end_file(console, channel);
+    }
+    discard(console, channel);
+}
+
 }  // namespace
 
 void open_output(Console& console, int file_number, std::string_view name) {
@@ -93,19 +106,6 @@ int file_column(const FileChannel& channel) {
 }
 int file_width(const FileChannel& channel) {
     return channel.width;
-}
-
-void close_file(Console& console, FileChannel& channel) {
-    if (channel.mode == FileChannel::Mode::output) {
-        // A close that failed before has already added its end-of-file byte.
-        if (!channel.end_of_file_added) {
-            file_write_char(console, channel, END_OF_FILE_BYTE);
-            channel.end_of_file_added = true;
-        }
-        if (channel.buffer_count != 0) flush_record(console, channel);
-        end_file(console, channel);
-    }
-    discard(console, channel);
 }
 
 void close_all_files(Console& console) {

@@ -23,7 +23,6 @@ FileChannel& file_channel(Console& console, int file_number);
 void file_write_char(Console& console, FileChannel& channel, std::uint8_t byte);
 int file_column(const FileChannel& channel);
 int file_width(const FileChannel& channel);
-void close_file(Console& console, FileChannel& channel);
 void close_all_files(Console& console);
 // As close_all_files, for the ends of the run: a channel whose close fails
 // again replaces the old file with the records that reached the disk before.

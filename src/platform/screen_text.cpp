@@ -23,6 +23,14 @@ int last_text_column(const ScreenState& screen, int line) {
     return 0;
 }
 
+// The last line that holds a non-blank cell, 0 when the screen is blank.
+int last_text_line(const ScreenState& screen) {
+    for (int line = SCREEN_LINES; line >= 1; --line) {
+        if (last_text_column(screen, line) != 0) return line;
+    }
+    return 0;
+}
+
 void append_lines(const ScreenState& screen, int last_line, std::string& out) {
     for (int line = 1; line <= last_line; ++line) {
         out += screen_line_text(screen, line);
@@ -39,13 +47,6 @@ std::string screen_line_text(const ScreenState& screen, int line) {
         append_utf8(text, glyph_code_point(screen.at(line, column).character));
     }
     return text;
-}
-
-int last_text_line(const ScreenState& screen) {
-    for (int line = SCREEN_LINES; line >= 1; --line) {
-        if (last_text_column(screen, line) != 0) return line;
-    }
-    return 0;
 }
 
 void append_scrolled_off_line(const ScreenState& screen, std::string& out) {

@@ -16,18 +16,16 @@ inline constexpr char FORM_FEED = '\f';
 // its characters, trailing blanks removed, without a line end.
 std::string screen_line_text(const ScreenState& screen, int line);
 
-// The last line that holds a non-blank cell, 0 when the screen is blank.
-int last_text_line(const ScreenState& screen);
-
 // Line 1, about to scroll off the top, with its "\n" (a blank line too).
 void append_scrolled_off_line(const ScreenState& screen, std::string& out);
 
-// A screen about to be cleared: lines 1 to `last_text_line`, each with its
-// "\n", then a line holding only a form feed; nothing for a blank screen.
+// A screen about to be cleared: lines 1 to the last that holds a non-blank
+// cell, each with its "\n", then a line holding only a form feed; nothing for
+// a blank screen.
 void append_cleared_screen(const ScreenState& screen, std::string& out);
 
-// The screen at the end of the run: lines 1 to `last_text_line`, each with its
-// "\n"; nothing for a blank screen.
+// The screen at the end of the run: lines 1 to the last that holds a
+// non-blank cell, each with its "\n"; nothing for a blank screen.
 void append_finished_screen(const ScreenState& screen, std::string& out);
 
 }  // namespace acbus
