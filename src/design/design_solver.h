@@ -1,0 +1,59 @@
+#pragma once
+// The questions a designer asks of the checks: the fewest wait states a
+// memory needs at a crystal, and the fastest crystal it allows at a number of
+// wait states. Both are answered with the program's own timing calculation,
+// and a fault of that calculation (a crystal of 0, an overflow) is raised as
+// the calculation raises it.
+
+#include <optional>
+#include <span>
+
+#include "design/design_checks.h"
+#include "design/design_values.h"
+#include "numbers/single.h"
+
+namespace acbus {
+
+// The counts tried when none are given: 0 to 15.
+inline constexpr int MOST_WAIT_STATES = 15;
+
+struct FewestWaitStates {
+    // The fewest of the counts tried with which every check passes; nothing
+    // when none does.
+    std::optional<Single> wait_states;
+    // With a count: the check with the least margin there. Without: the
+    // failing check that wait states cannot mend, or when every failing check
+    // could be mended, the one with the least margin at the most wait states
+    // tried. Nothing when no check is made.
+    std::optional<CheckResult> deciding;
+};
+
+// `counts` in any order, at least one; each is tried as a wait-state count.
+FewestWaitStates fewest_wait_states(Single xtal_mhz, std::span<const Single> counts,
+                                    const DesignValues& values);
+
+// The crystals searched: every whole number of thousandths of a MHz from
+// 0.001 to 1000, each the Single an entry of that decimal gives.
+inline constexpr int SLOWEST_CRYSTAL_KHZ = 1;
+inline constexpr int FASTEST_CRYSTAL_KHZ = 1000000;
+Single crystal_of_khz(int khz);
+
+struct FastestCrystal {
+    // The fastest crystal with which every check passes, in kHz; every check
+    // fails at 1 kHz more (unless it is 1000 MHz). Nothing when a check fails
+    // even at 0.001 MHz.
+    std::optional<int> khz;
+    // The check with the least margin at that crystal, or at 0.001 MHz when
+    // there is none. Nothing when no check is made.
+    std::optional<CheckResult> binding;
+};
+
+// Found by halving: every available time grows as the crystal slows, in the
+// rounded arithmetic too, since each step of the calculation is a rounding
+// of a monotone function (with wait states of 0 or more).
+FastestCrystal fastest_crystal(Single wait_states, const DesignValues& values);
+
+// The checks at one combination, by the program's calculation.
+CheckResults checks_at(Single xtal_mhz, Single wait_states, const DesignValues& values);
+
+}  // namespace acbus

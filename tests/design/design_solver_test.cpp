@@ -1,0 +1,166 @@
+// The fewest wait states and the fastest crystal for devices worked out by
+// hand from the formulas, each step rounded to 24 bits, and the fastest
+// crystal's bound held to the timing calculation itself on both sides.
+
+#include "design/design_solver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/runtime_error.h"
+#include "numbers/binary64.h"
+#include "numbers/parse_number.h"
+#include "timings/timing_calculation.h"
+#include "timings/timing_table.h"
+
+namespace acbus::testing {
+namespace {
+
+using enum DesignValue;
+
+Single entry(std::string_view text) {
+    return *accept_entry(text);
+}
+
+DesignValues device(std::initializer_list<std::pair<DesignValue, const char*>> given) {
+    DesignValues values;
+    for (auto [value, text] : given) values[value] = entry(text);
+    return values;
+}
+
+std::vector<Single> zero_to_fifteen() {
+    std::vector<Single> counts;
+    for (int n = 0; n <= MOST_WAIT_STATES; ++n) counts.push_back(single_from_integer(n));
+    return counts;
+}
+
+TEST(FewestWaitStates, AnswersTheFirstCountThatPassesOrTheCheckThatStopsIt) {
+    // At 16 MHz TAVDV is 132.5 + 125 n, TAVYV 50 and TRHDZ 62.5; at 24 MHz
+    // TOSC is 41.66666793823242 and 3 TOSC rounds to 125, so TAVDV is 70.
+    struct Case {
+        const char* what;
+        const char* xtal;
+        DesignValues values;
+        std::vector<Single> counts;
+        std::optional<int> wait_states;
+        std::string_view check;
+        double margin;
+    };
+    const std::vector<Single> all = zero_to_fifteen();
+    const auto n = [](int count) { return single_from_integer(count); };
+    for (const Case& c : {
+             Case{"250 ns needs one", "16", device({{tACC, "250"}}), all, 1, "address access", 7.5},
+             Case{"70 ns at 24 MHz: none, nothing to spare", "24", device({{tACC, "70"}}), all, 0,
+                  "address access", 0},
+             Case{"the counts given, in any order",
+                  "16",
+                  device({{tACC, "250"}}),
+                  {n(3), n(1), n(2)},
+                  1,
+                  "address access",
+                  7.5},
+             Case{"only 2 and 3 given",
+                  "16",
+                  device({{tACC, "250"}}),
+                  {n(3), n(2)},
+                  2,
+                  "address access",
+                  132.5},
+             Case{"the least margin decides", "16", device({{tACC, "250"}, {tOE, "160"}}), all, 1,
+                  "output enable", 40.5 + 125 - 160},
+             Case{"TRHDZ does not grow", "16", device({{tACC, "250"}, {tDF, "70"}}), all,
+                  std::nullopt, "output float", -7.5},
+             Case{"15 is not enough", "16", device({{tACC, "5000"}}), all, std::nullopt,
+                  "address access", 132.5 + 15 * 125 - 5000},
+             Case{"READY, checked from one wait state on, fails", "16",
+                  device({{tACC, "250"}, {ready, "60"}}), all, std::nullopt, "READY from address",
+                  -10},
+             Case{"READY is no matter without wait states", "16",
+                  device({{tACC, "100"}, {ready, "60"}}), all, 0, "address access", 32.5},
+         }) {
+        SCOPED_TRACE(c.what);
+        const FewestWaitStates answer = fewest_wait_states(entry(c.xtal), c.counts, c.values);
+        if (c.wait_states)
+            EXPECT_EQ(answer.wait_states, single_from_integer(*c.wait_states));
+        else
+            EXPECT_EQ(answer.wait_states, std::nullopt);
+        ASSERT_TRUE(answer.deciding);
+        EXPECT_EQ(answer.deciding->check->name, c.check);
+        EXPECT_EQ(answer.deciding->margin_ns, c.margin);
+    }
+}
+
+// TAVDV at a crystal of `khz` kHz, by the program's own calculation.
+Single tavdv_at(int khz, Single wait_states) {
+    const TimingTable table = computed_timing_table(crystal_of_khz(khz), wait_states);
+    return table[parameter_slot("TAVDV max ")].value_ns;
+}
+
+TEST(FastestCrystal, PassesAtTheCrystalGivenAndFailsOneKilohertzAbove) {
+    struct Case {
+        const char* tacc;
+        int wait_states;
+        int khz;
+        double margin;  // TAVDV − tACC there
+    };
+    // TAVDV = 3 TOSC − 55 + 2 TOSC n ≥ tACC, with TOSC = 1000 / (k / 1000):
+    // 150 ns at 0 wait states allows 14.634 MHz (TAVDV 150.00204467773438,
+    // at 14.635 149.988037109375), at one 24.390 MHz (150.00205993652344,
+    // then 149.99362182617188); 70 ns allows 24 MHz exactly (TAVDV 70) and
+    // 40 MHz with one wait state.
+    for (const Case& c : {
+             Case{"150", 0, 14634, 67.0 / 32768},
+             Case{"150", 1, 24390, 135.0 / 65536},
+             Case{"70", 0, 24000, 0},
+             Case{"70", 1, 40000, 0},
+         }) {
+        SCOPED_TRACE(std::string(c.tacc) + " ns, " + std::to_string(c.wait_states));
+        const Single wait = single_from_integer(c.wait_states);
+        const FastestCrystal answer = fastest_crystal(wait, device({{tACC, c.tacc}}));
+        ASSERT_EQ(answer.khz, c.khz);
+        ASSERT_TRUE(answer.binding);
+        EXPECT_EQ(answer.binding->check->name, "address access");
+        EXPECT_EQ(answer.binding->margin_ns, c.margin);
+        EXPECT_EQ(answer.binding->passes, true);
+        const Single tacc = entry(c.tacc);
+        EXPECT_NE(compare(tavdv_at(c.khz, wait), tacc), Ordering::less);
+        EXPECT_EQ(compare(tavdv_at(c.khz + 1, wait), tacc), Ordering::less);
+    }
+}
+
+TEST(FastestCrystal, ReachesBothEndsOfTheSearch) {
+    // TRHDZ = TOSC is 1 at 1000 MHz, which a float time of 0 allows.
+    const FastestCrystal fastest = fastest_crystal(SINGLE_ZERO, device({{tDF, "0"}}));
+    EXPECT_EQ(fastest.khz, FASTEST_CRYSTAL_KHZ);
+    EXPECT_EQ(fastest.binding->margin_ns, 1);
+    // At 0.001 MHz (the Single 0.001 is a little above it) TOSC is
+    // 999999.9375 and TAVDV 2999944.75, far short of 10 ms.
+    const FastestCrystal none = fastest_crystal(SINGLE_ZERO, device({{tACC, "1E7"}}));
+    EXPECT_EQ(none.khz, std::nullopt);
+    ASSERT_TRUE(none.binding);
+    EXPECT_EQ(none.binding->check->name, "address access");
+    EXPECT_EQ(none.binding->margin_ns, -7000055.25);
+    EXPECT_FALSE(none.binding->passes);
+}
+
+TEST(Solver, RaisesTheFaultsOfTheCalculation) {
+    const DesignValues values = device({{tACC, "150"}});
+    const std::vector<Single> counts = zero_to_fifteen();
+    try {
+        fewest_wait_states(SINGLE_ZERO, counts, values);
+        ADD_FAILURE() << "a crystal of 0 computed";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.code(), ERROR_DIVISION_BY_ZERO);
+    }
+    try {
+        fastest_crystal(entry("1E38"), values);
+        ADD_FAILURE() << "1E38 wait states computed";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.code(), ERROR_OVERFLOW);
+    }
+}
+
+}  // namespace
+}  // namespace acbus::testing

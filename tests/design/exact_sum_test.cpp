@@ -1,0 +1,77 @@
+// Sums of Singles held exactly, and their nearest binary64: where binary64
+// itself would round, the sum is still exact, and it is rounded once, to
+// nearest with ties to even, only when asked for.
+
+#include "design/exact_sum.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace acbus::testing {
+namespace {
+
+Single power_of_two(int n, bool negative = false) {
+    return Single{negative, 0x800000, n + 1};  // 2^23 × 2^(n + 1 − 24)
+}
+
+TEST(ExactSum, KeepsWhatBinary64WouldLose) {
+    // 2^100 + 2^−100 − 2^100 is 2^−100, and its sign is known.
+    ExactSum sum = exact_sum_of(power_of_two(100));
+    add_to(sum, power_of_two(-100));
+    subtract_from(sum, power_of_two(100));
+    EXPECT_EQ(sign_of(sum), 1);
+    EXPECT_EQ(nearest_binary64(sum), std::ldexp(1.0, -100));
+    subtract_from(sum, power_of_two(-100));
+    EXPECT_EQ(sign_of(sum), 0);
+    EXPECT_EQ(nearest_binary64(sum), 0.0);
+    subtract_from(sum, SINGLE_MIN);
+    EXPECT_EQ(sign_of(sum), -1);
+    EXPECT_EQ(nearest_binary64(sum), -std::ldexp(1.0, -128));
+}
+
+TEST(ExactSum, RoundsToTheNearestBinary64TiesToEven) {
+    struct Case {
+        const char* sum;
+        std::vector<Single> terms;
+        double nearest;
+    };
+    const double two53 = std::ldexp(1.0, 53);
+    for (const Case& c : {
+             Case{"2^53 + 1: a tie, to the even 2^53", {power_of_two(53), power_of_two(0)}, two53},
+             Case{"2^53 + 3: a tie, to the even 2^53 + 4",
+                  {power_of_two(53), power_of_two(1), power_of_two(0)},
+                  two53 + 4},
+             Case{"2^53 + 1 + 2^-100: above the tie",
+                  {power_of_two(53), power_of_two(0), power_of_two(-100)},
+                  two53 + 2},
+             Case{"-(2^53 + 1 + 2^-100)",
+                  {power_of_two(53, true), power_of_two(0, true), power_of_two(-100, true)},
+                  -(two53 + 2)},
+             Case{"largest + smallest", {SINGLE_MAX, SINGLE_MIN}, std::ldexp(16777215.0, 103)},
+             Case{"largest x 7, the most the checks add",
+                  {SINGLE_MAX, SINGLE_MAX, SINGLE_MAX, SINGLE_MAX, SINGLE_MAX, SINGLE_MAX,
+                   SINGLE_MAX},
+                  7 * std::ldexp(16777215.0, 103)},
+             Case{"largest - largest + (2^-128 + 3 x 2^-151), the lowest bits kept",
+                  {SINGLE_MAX, Single{true, 0xFFFFFF, 127}, Single{false, 0x800003, -127}},
+                  std::ldexp(1.0, -128) + 3 * std::ldexp(1.0, -151)},
+         }) {
+        SCOPED_TRACE(c.sum);
+        ExactSum sum;
+        for (Single term : c.terms) add_to(sum, term);
+        EXPECT_EQ(nearest_binary64(sum), c.nearest);
+    }
+}
+
+TEST(ExactSum, DifferenceAndSign) {
+    const ExactSum a = exact_sum_of(Single{false, 0xFA0000, 6});  // 62.5
+    const ExactSum b = exact_sum_of(Single{false, 0x8C0000, 7});  // 70
+    EXPECT_EQ(sign_of(difference(a, b)), -1);
+    EXPECT_EQ(nearest_binary64(difference(a, b)), -7.5);
+    EXPECT_EQ(sign_of(difference(b, a)), 1);
+    EXPECT_EQ(sign_of(difference(a, a)), 0);
+}
+
+}  // namespace
+}  // namespace acbus::testing
