@@ -11,7 +11,11 @@
 #include "numbers/exact_arithmetic.h"
 
 // add, multiply and divide go through the host's binary32 arithmetic wherever
-// it rounds exactly as a Single does. That rests on IEEE binary32 with
+// it rounds exactly as a Single does. In plain form each of them is its exact
+// counterpart (add(a, b) is exact_add(a, b), subtract(a, b) is
+// exact_add(a, negate(b)), and so on); the binary32 result is taken only where
+// it is the same Single, and the tests hold the two forms to each other. That
+// rests on IEEE binary32 with
 // round-to-nearest-even, the mode every program starts in and this one never
 // changes, evaluated without excess precision and without value-changing
 // optimisations.
@@ -42,7 +46,10 @@ constexpr std::uint32_t BINARY32_OFFSET = std::uint32_t{2} << 23;
 constexpr int BINARY32_BIAS = Single::EXPONENT_BIAS - 2;
 
 // The operands as binary32, and whether both are non-zero and normal there
-// (E from −125 on, an exponent field from 3 on; zero's field is 0).
+// (E from −125 on, an exponent field from 3 on; zero's field is 0). In plain
+// form `usable` is exponent_field(a) >= 3 && exponent_field(b) >= 3: the two
+// differences are ORed, so that one sign test sees either of them below 0.
+// Where `usable` is false the floats are not the operands and are not used.
 struct Binary32Operands {
     float a;
     float b;
@@ -62,7 +69,11 @@ Binary32Operands binary32_operands(Single a, Single b) {
 // both. Below that binary32 rounds to fewer bits (even 2^−126 itself may be a
 // rounded subnormal); from 2^127 on a Single overflows. The rest is left to
 // the exact arithmetic. The doubled pattern has lost the sign, so that one
-// comparison tests both ends.
+// comparison tests both ends. In plain form, with the binary32 exponent field
+// e = bits >> 23 & 0xFF: 2 <= e && e <= 253 (2^−125 ≤ |result| < 2^127; e = 255,
+// an infinity or a not-a-number, is out too). The doubled pattern holds e in
+// its top 8 bits, and the unsigned difference wraps below LOWEST, so
+// twice − LOWEST < BEYOND − LOWEST is the same pair of tests.
 bool from_binary32(float result, Single& value) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(result);
     const std::uint32_t twice = bits + bits;
@@ -74,7 +85,9 @@ bool from_binary32(float result, Single& value) {
 }
 
 // Exponents more than 24 apart take the exact arithmetic's rule, which keeps
-// the larger operand even where binary32 would round below it.
+// the larger operand even where binary32 would round below it. In plain form:
+// std::abs(a.exponent() − b.exponent()) <= 24; the fields differ as the
+// exponents do, and the shift by 24 makes the two-sided test one unsigned one.
 bool within_gap(Single a, Single b) {
     return static_cast<unsigned>(exponent_field(a) - exponent_field(b) + SINGLE_SIGNIFICAND_BITS) <=
            2 * SINGLE_SIGNIFICAND_BITS;
@@ -82,6 +95,8 @@ bool within_gap(Single a, Single b) {
 
 }  // namespace
 
+// Single{!value.negative(), value.significand(), value.exponent()}: the sign
+// bit flipped.
 Single negate(Single value) {
     if (is_zero(value)) return value;
     return Single::from_pattern(value.pattern() ^ (std::uint32_t{1} << 31));
@@ -179,6 +194,8 @@ Single exact_divide(Single a, Single b) {
                            a.exponent() - b.exponent() - EXTRA_BITS, sticky);
 }
 
+// Single{a.negative(), a.significand(), a.exponent() + n}: n added to the
+// exponent field.
 Single scale_by_power_of_two(Single a, int n) {
     if (is_zero(a)) return a;
     if (a.exponent() + n > SINGLE_MAX_EXPONENT) raise_error(ERROR_OVERFLOW);

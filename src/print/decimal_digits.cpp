@@ -116,7 +116,10 @@ int decimal_scale(int k) {
 // F × M scaled down by 2^24, with the truncations the digits are defined by:
 // the low byte of M meets only the top byte of F, and what the first shift
 // drops only sets the lowest bit. The exact product would change some last
-// digits, and with them some printed ones.
+// digits, and with them some printed ones. In plain form, with
+// M = M_high × 2^8 + M_low and F_high = ⌊F / 2^16⌋:
+//   ⌊F × M_high / 2^16⌋, its lowest bit set when the division leaves a rest,
+//   plus ⌊M_low × F_high / 2^8⌋.
 std::uint64_t scaled_product(std::uint32_t f, std::uint32_t m) {
     const std::uint64_t m_high = m >> 8;
     const std::uint64_t m_low = m & 0xFF;
@@ -127,7 +130,7 @@ std::uint64_t scaled_product(std::uint32_t f, std::uint32_t m) {
     return r + ((m_low * f_high) >> 8);
 }
 
-// r / 2^t rounded to nearest, ties to even.
+// r / 2^t rounded to nearest, ties to even (t from 1 to 8).
 std::uint64_t shift_rounded(std::uint64_t r, int t) {
     std::uint64_t n = r >> t;
     const std::uint64_t rest = r & ((std::uint64_t{1} << t) - 1);
@@ -178,6 +181,12 @@ TruncatedPowerOfTen power_of_ten(int p) {
     return POWERS_OF_TEN[p - POWER_OF_TEN_MIN];
 }
 
+// In plain form: with 2^k ≤ |value| < 2^(k+1) and p the smallest power for
+// which 2^k × 10^p ≥ 2^24, the digits are |value| × 10^p rounded to a whole
+// number N, and the exponent is −p. N has 8 or 9 digits, as
+// 2^24 ≤ |value| × 10^p < 20 × 2^24. The tuned form takes 10^p as its
+// truncated 32-bit significand M × 2^j and the product as scaled_product
+// makes it, so that N is within one of the exact rounding.
 PackedDigits packed_decimal_digits(Single value) {
     if (is_zero(value)) return {' ', 0, 1, 0};
     const char sign = value.negative() ? '-' : ' ';
@@ -186,6 +195,7 @@ PackedDigits packed_decimal_digits(Single value) {
     const int k = value.exponent() - 1;
     const int p = decimal_scale(k);
     const TruncatedPowerOfTen power = power_of_ten(p);
+    // |value| × 10^p ≈ F × M × 2^(k − 23 + j) = (F × M / 2^24) / 2^t.
     const int t = -(k + power.binary_exponent + 1);
     assert(t >= 1 && t <= 8);
     const auto n =
@@ -193,6 +203,15 @@ PackedDigits packed_decimal_digits(Single value) {
     return {sign, n, n >= 100'000'000 ? 9 : 8, -p};
 }
 
+// In plain form, on the digit string: keep its first n digits, each digit cut
+// off raising the exponent by one; when the first digit cut off is 5 or more,
+// add one at the last digit kept, nines carrying over into a new leading 1
+// (all that is left when nothing was kept); when nothing is kept and nothing
+// carries, the string is "0" at the place of the first digit cut off; then
+// drop trailing zeros, each raising the exponent by one. The tuned form does
+// the same on the whole number: one division by a power of ten cuts, the last
+// digit of its quotient decides, and a carry into a new digit shows as the
+// digits reaching 10^n.
 PackedDigits rounded_digits(PackedDigits d, int n) {
     assert(n >= 0);
     if (d.count > n) {

@@ -40,8 +40,20 @@ int trailing_zeros(std::uint32_t n) {
 
 }  // namespace
 
-// The digits are rounded to 7 as rounded_digits does: only the first digit
-// cut off counts, and all nines carry over into a new leading one.
+// In plain form:
+//   d = rounded_digits(packed_decimal_digits(value), 7), the digits
+//       d1 ... dn (n from 1 to 7, no trailing zero), the last at 10^exponent,
+//       the first at 10^(before_point − 1);
+//   plain form while 10^−7 ≤ 10^exponent and 10^(before_point − 1) ≤ 10^6:
+//       the digits with the point before_point places from the left, zeros
+//       filling between the digits and the point, and no point after the
+//       last place 10^0;
+//   else d1, "." and d2 ... dn when n > 1, then "E", the sign and two digits
+//       of before_point − 1.
+// The sign position comes first: a blank, or "-". The tuned form rounds on
+// whole numbers in two divisions (only the first digit cut off counts, and
+// all nines carry over into a new leading one), and writes each piece as a
+// whole word into the scratch text.
 char* free_format(Single value, char* out) {
     const PackedDigits d = packed_decimal_digits(value);
     if (d.digits == 0) {
@@ -49,6 +61,8 @@ char* free_format(Single value, char* out) {
         out[1] = '0';
         return out + 2;
     }
+    // The 8 or 9 digits cut to 8, then rounded half up to 7: the 7 leading
+    // digits, one more where the first digit cut off is 5 or more.
     const std::uint32_t with_first_cut = d.count == 9 ? d.digits / 10 : d.digits;
     std::uint32_t kept = (with_first_cut + 5) / 10;
     int exponent = d.exponent + d.count - FREE_FORMAT_DIGITS;
@@ -69,21 +83,30 @@ char* free_format(Single value, char* out) {
     if (exponent >= PLAIN_LOWEST_PLACE && before_point <= FREE_FORMAT_DIGITS) {
         // Neither a "0" before the point nor trailing zeros after it.
         if (before_point >= count) {
+            // A whole number: the digits and before_point − count zeros
+            // (1234500: d = 12345, before_point 7, " 1234500").
             std::memcpy(text + 1, digits, WORD);
             std::memset(text + 1 + count, '0', WORD);
             length = 1 + static_cast<std::size_t>(before_point);
         } else if (before_point > 0) {
+            // The point among the digits (12.5: d = 125, before_point 2,
+            // " 12.5").
             std::memcpy(text + 1, digits, WORD);
             text[1 + before_point] = '.';
             std::memcpy(text + 2 + before_point, digits + before_point, WORD);
             length = 2 + static_cast<std::size_t>(count);
         } else {
+            // The point, −before_point zeros, the digits (.00125: d = 125,
+            // before_point −2, " .00125").
             text[1] = '.';
             std::memset(text + 2, '0', WORD);
             std::memcpy(text + 2 - before_point, digits, WORD);
             length = 2 + static_cast<std::size_t>(count - before_point);
         }
     } else {
+        // The first digit, the point and the others, then the power of the
+        // first digit; a single digit has no point, as the suffix is written
+        // over it (12345678: d = 1234568, " 1.234568E+07"; 10^−8: " 1E-08").
         text[1] = digits[0];
         text[2] = '.';
         std::memcpy(text + 3, digits + 1, WORD);
