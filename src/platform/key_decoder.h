@@ -1,6 +1,6 @@
 #pragma once
 // Turns the bytes a host sends for its keys into PC key presses. One decoder
-// serves every host: the redirected console reads its bytes from a pipe or a
+// serves every host: the redirected host reads its bytes from a pipe or a
 // file, the terminal from the tty with a short wait to tell a lone Esc from the
 // start of a sequence.
 //

@@ -9,7 +9,7 @@
 namespace acbus {
 
 // The terminal when standard input and standard output are both terminals and
-// TERM names one; otherwise the redirected console on standard input and
+// TERM names one; otherwise the redirected host on standard input and
 // output. Nothing when the terminal is too small for the screen: the reason is
 // then written to standard error, and nothing is drawn.
 std::optional<Host> console_host_for_process();
