@@ -35,7 +35,7 @@ std::string without_digits(std::string_view text) {
 }
 
 // Below 2^24 in magnitude a Single holds every whole number.
-constexpr int LARGEST_RANGE_END = (1 << 24) - 1;
+constexpr int LARGEST_RANGE_END = (1 << SINGLE_SIGNIFICAND_BITS) - 1;
 
 Int128 magnitude(Int128 value) {
     return value < 0 ? -value : value;

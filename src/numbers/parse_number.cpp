@@ -12,7 +12,7 @@ namespace {
 
 constexpr int END_OF_TEXT = -1;
 // Below 2^24 the digit integer is exact as a Single and takes the single path.
-constexpr std::uint64_t SINGLE_PATH_LIMIT = std::uint64_t{1} << 24;
+constexpr std::uint64_t SINGLE_PATH_LIMIT = std::uint64_t{1} << SINGLE_SIGNIFICAND_BITS;
 // Digits are collected while the integer is below 6553 × 2^48, tested after
 // each digit. That stops at 20 significant digits at most, so the integer
 // never leaves 64 bits.
