@@ -22,10 +22,10 @@ std::string combination_name(const Combination& combination) {
 bool write_report_file(const BatchTimings& timings, const std::function<Host()>& quiet_host,
                        std::ostream& err) {
     Console console = console_start(quiet_host());
-    const Combination& combination = timings.combinations.front();
     try {
-        write_report(console, combination.xtal_mhz, combination.wait_states,
-                     computed_table(timings, 0));
+        for_each_computed(timings, [&](const Combination& combination, const TimingTable& table) {
+            write_report(console, combination.xtal_mhz, combination.wait_states, table);
+        });
         close_report(console);
         console_finish(console);
         return true;
@@ -45,16 +45,24 @@ int finish_output(std::ostream& out, std::ostream& err) {
     return STATUS_ABANDONED;
 }
 
+// Every combination is computed once before anything is written, each that
+// fails reported as it comes, and again for the output: nothing of the first
+// round is kept.
 int run_batch(const BatchRequest& request, const std::function<Host()>& quiet_host,
               std::ostream& out, std::ostream& err) {
-    const BatchComputation computed = compute_combinations(request.xtal_mhz, request.wait_states);
-    for (const CombinationFailure& failure : computed.failures)
-        err << PROGRAM << combination_name(failure.combination) << ": "
-            << error_message(failure.error_code) << '\n';
-    if (!computed.failures.empty()) return STATUS_ABANDONED;
-    if (request.write_report_file && !write_report_file(computed.timings, quiet_host, err))
+    const BatchTimings timings = batch_timings(request.xtal_mhz, request.wait_states);
+    bool failed = false;
+    for_each_combination(
+        timings, [](const Combination&, const TimingTable&) {},
+        [&](const Combination& combination, int error_code) {
+            err << PROGRAM << combination_name(combination) << ": " << error_message(error_code)
+                << '\n';
+            failed = true;
+        });
+    if (failed) return STATUS_ABANDONED;
+    if (request.write_report_file && !write_report_file(timings, quiet_host, err))
         return STATUS_ABANDONED;
-    write_timings(computed.timings, request.format, [&](std::string_view piece) {
+    write_timings(timings, request.format, [&](std::string_view piece) {
         if (out) out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
     });
     return finish_output(out, err);

@@ -7,8 +7,8 @@
 #include <functional>
 #include <ostream>
 
-#include "console/console.h"
 #include "batch/command_line.h"
+#include "console/console.h"
 
 namespace acbus {
 

@@ -5,33 +5,32 @@
 
 namespace acbus {
 
-BatchComputation compute_combinations(const std::vector<Single>& xtal_mhz,
-                                      const std::vector<Single>& wait_states) {
-    BatchComputation result;
-    BatchTimings& timings = result.timings;
+BatchTimings batch_timings(const ValueList& xtal_mhz, const ValueList& wait_states) {
+    BatchTimings timings{xtal_mhz, wait_states, {}};
     load_timing_table(timings.rows);
-    timings.row_count = static_cast<int>(parameter_rows(timings.rows).size());
-    timings.values_ns.reserve(xtal_mhz.size() * wait_states.size() * timings.row_count);
-    for (const Single xtal : xtal_mhz) {
-        for (const Single wait : wait_states) {
-            try {
-                const TimingTable table = computed_timing_table(xtal, wait);
-                for (const TimingRow& row : parameter_rows(table))
-                    timings.values_ns.push_back(row.value_ns);
-                timings.combinations.push_back({xtal, wait});
-            } catch (const RuntimeError& error) {
-                result.failures.push_back({{xtal, wait}, error.code()});
-            }
-        }
-    }
-    return result;
+    return timings;
 }
 
-TimingTable computed_table(const BatchTimings& timings, std::size_t combination) {
-    TimingTable table = timings.rows;
-    auto value = timings.values_ns.begin() + combination * timings.row_count;
-    for (TimingRow& row : parameter_rows(table)) row.value_ns = *value++;
-    return table;
+void for_each_combination(const BatchTimings& timings, const ComputedCombination& computed,
+                          const std::function<void(const Combination&, int error_code)>& failed) {
+    for_each_value(timings.xtal_mhz, [&](Single xtal) {
+        for_each_value(timings.wait_states, [&](Single wait) {
+            const Combination combination{xtal, wait};
+            std::optional<TimingTable> table;
+            try {
+                table = computed_timing_table(xtal, wait);
+            } catch (const RuntimeError& error) {
+                if (!failed) throw;
+                failed(combination, error.code());
+                return;
+            }
+            computed(combination, *table);
+        });
+    });
+}
+
+void for_each_computed(const BatchTimings& timings, const ComputedCombination& computed) {
+    for_each_combination(timings, computed, {});
 }
 
 }  // namespace acbus

@@ -1,9 +1,14 @@
 #pragma once
 // The timing table for every combination of the crystals and wait states of a
 // batch run, each computed as the dialogue computes its one combination.
+// Nothing is kept from one combination to the next: the combinations are
+// computed again each time they are gone through, so that a run needs no more
+// memory for a million of them than for one.
 
-#include <vector>
+#include <cstdint>
+#include <functional>
 
+#include "batch/value_list.h"
 #include "numbers/single.h"
 #include "timings/timing_table.h"
 
@@ -15,26 +20,23 @@ struct Combination {
 };
 
 struct BatchTimings {
-    TimingTable rows;                       // the loaded table: labels and descriptions, no values
-    int row_count = 0;                      // the rows before the end row
-    std::vector<Combination> combinations;  // crystals in order, wait states within each
-    std::vector<Single> values_ns;          // row_count values for each combination, in order
+    const ValueList& xtal_mhz;
+    const ValueList& wait_states;
+    TimingTable rows;  // the loaded table: labels and descriptions, no values
+
+    std::uint64_t count() const { return xtal_mhz.count * wait_states.count; }
 };
 
-struct CombinationFailure {
-    Combination combination;
-    int error_code;
-};
+BatchTimings batch_timings(const ValueList& xtal_mhz, const ValueList& wait_states);
 
-struct BatchComputation {
-    BatchTimings timings;                      // the combinations that were computed
-    std::vector<CombinationFailure> failures;  // the others, in order
-};
+using ComputedCombination = std::function<void(const Combination&, const TimingTable&)>;
 
-BatchComputation compute_combinations(const std::vector<Single>& xtal_mhz,
-                                      const std::vector<Single>& wait_states);
+// Every combination in order, crystals in the order given and wait states
+// within each: its table to `computed`, or its run-time error to `failed`.
+void for_each_combination(const BatchTimings& timings, const ComputedCombination& computed,
+                          const std::function<void(const Combination&, int error_code)>& failed);
 
-// The table of one computed combination, values stored.
-TimingTable computed_table(const BatchTimings& timings, std::size_t combination);
+// The same for a run whose every combination is known to compute.
+void for_each_computed(const BatchTimings& timings, const ComputedCombination& computed);
 
 }  // namespace acbus

@@ -143,11 +143,11 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
         switch (option->kind) {
             case Valued::xtal:
                 xtal_given = true;
-                error = read_value_list(option->spelled, value, Ranges::refused, batch.xtal_mhz);
+                error = add_value_list(option->spelled, value, batch.xtal_mhz);
                 break;
             case Valued::wait:
                 wait_given = true;
-                error = read_value_list(option->spelled, value, Ranges::allowed, batch.wait_states);
+                error = add_value_list(option->spelled, value, batch.wait_states);
                 break;
             case Valued::format:
                 format = format_named(value);
@@ -160,7 +160,7 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
     if (!xtal_given || !wait_given)
         return usage_error("a run without the dialogue needs both --xtal and --wait" +
                            std::string(SEE_HELP));
-    const std::size_t combinations = batch.xtal_mhz.size() * batch.wait_states.size();
+    const std::uint64_t combinations = batch.xtal_mhz.count * batch.wait_states.count;
     if (batch.write_report_file && combinations != 1)
         return usage_error("--report takes one crystal and one wait-state value");
     batch.format = format.value_or(combinations == 1 ? OutputFormat::report : OutputFormat::table);

@@ -8,15 +8,16 @@
 #include <string_view>
 #include <vector>
 
-#include "numbers/single.h"
+#include "batch/value_list.h"
 
 namespace acbus {
 
 enum class OutputFormat { report, table, csv, json };
 
+// Holds views into the arguments it was read from.
 struct BatchRequest {
-    std::vector<Single> xtal_mhz;     // in the order given
-    std::vector<Single> wait_states;  // a range gives each of its values
+    ValueList xtal_mhz{Ranges::refused, {}, 0};     // in the order given
+    ValueList wait_states{Ranges::allowed, {}, 0};  // a range gives each of its values
     OutputFormat format = OutputFormat::report;
     bool write_report_file = false;  // --report: ACBUSREP as the dialogue writes it
 };

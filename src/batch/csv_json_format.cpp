@@ -43,9 +43,9 @@ struct RecordParts {
 template <class Before, class After>
 RecordParts record_parts(const BatchTimings& timings, Before before, After after) {
     RecordParts parts;
-    for (int row = 0; row < timings.row_count; ++row) {
-        parts.before_value.push_back(before(parameter_of(timings.rows[row])));
-        parts.after_value.push_back(after(timings.rows[row].description));
+    for (const TimingRow& row : parameter_rows(timings.rows)) {
+        parts.before_value.push_back(before(parameter_of(row)));
+        parts.after_value.push_back(after(row.description));
     }
     return parts;
 }
@@ -58,16 +58,17 @@ void write_csv(const BatchTimings& timings, TextPieces& out) {
         [](const Parameter& p) { return csv_field(p.symbol) + ',' + csv_field(p.bound) + ','; },
         [](std::string_view text) { return ',' + csv_field(text) + std::string(CSV_LINE_END); });
     out << "xtal_mhz,wait_states,parameter,bound,ns,description" << CSV_LINE_END;
-    std::size_t next = 0;
-    for (const Combination& combination : timings.combinations) {
+    for_each_computed(timings, [&](const Combination& combination, const TimingTable& table) {
         const std::string entries = csv_field(free_format_trimmed(combination.xtal_mhz)) + ',' +
                                     csv_field(free_format_trimmed(combination.wait_states)) + ',';
-        for (int row = 0; row < timings.row_count; ++row) {
-            const std::string field = field_text(timings.values_ns[next++]);
+        std::size_t row = 0;
+        for (const TimingRow& computed : parameter_rows(table)) {
+            const std::string field = field_text(computed.value_ns);
             out << entries << parts.before_value[row] << csv_field(trimmed(field))
                 << parts.after_value[row];
+            ++row;
         }
-    }
+    });
 }
 
 void write_json(const BatchTimings& timings, TextPieces& out) {
@@ -80,21 +81,22 @@ void write_json(const BatchTimings& timings, TextPieces& out) {
         [](std::string_view text) { return ", \"description\": " + json_string(text) + "}"; });
     out << "[";
     std::string_view separator = "\n";
-    std::size_t next = 0;
-    for (const Combination& combination : timings.combinations) {
+    for_each_computed(timings, [&](const Combination& combination, const TimingTable& table) {
         const std::string entries =
             "  {\"xtal_mhz\": " + json_number(free_format_trimmed(combination.xtal_mhz)) +
             ", \"wait_states\": " + json_number(free_format_trimmed(combination.wait_states));
-        for (int row = 0; row < timings.row_count; ++row) {
-            const std::string field = field_text(timings.values_ns[next++]);
+        std::size_t row = 0;
+        for (const TimingRow& computed : parameter_rows(table)) {
+            const std::string field = field_text(computed.value_ns);
             const std::string_view shown = trimmed(field);
             // The "%" of a value too wide is no number's character.
             const std::string value = overflowed(shown) ? json_string(shown) : std::string(shown);
             out << separator << entries << parts.before_value[row] << value
                 << parts.after_value[row];
             separator = ",\n";
+            ++row;
         }
-    }
+    });
     out << "\n]\n";
 }
 

@@ -4,8 +4,8 @@
 // after RFC 4180 (a header line, CR LF line ends), or one JSON array of
 // objects, one a line.
 
-#include "batch/format_text.h"
 #include "batch/combination_timings.h"
+#include "batch/format_text.h"
 
 namespace acbus {
 

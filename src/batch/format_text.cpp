@@ -19,9 +19,16 @@ const NumericField& value_field() {
 
 }  // namespace
 
+// The pieces are gathered in one buffer of a fixed size, so that the output
+// takes the same memory however long it is.
 TextPieces& TextPieces::operator<<(std::string_view more) {
+    if (text.size() + more.size() > PIECE_SIZE) flush();
+    if (more.size() > PIECE_SIZE) {
+        output(more);
+        return *this;
+    }
+    if (text.capacity() < PIECE_SIZE) text.reserve(PIECE_SIZE);
     text += more;
-    if (text.size() >= PIECE_SIZE) flush();
     return *this;
 }
 

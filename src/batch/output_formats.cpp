@@ -9,11 +9,9 @@ namespace {
 
 // The report file's lines for each combination, one report after another.
 void write_reports(const BatchTimings& timings, TextPieces& out) {
-    for (std::size_t c = 0; c < timings.combinations.size(); ++c) {
-        const Combination& combination = timings.combinations[c];
-        out << report_text(combination.xtal_mhz, combination.wait_states,
-                           computed_table(timings, c));
-    }
+    for_each_computed(timings, [&](const Combination& combination, const TimingTable& table) {
+        out << report_text(combination.xtal_mhz, combination.wait_states, table);
+    });
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 // shows for it; the crystal and the wait states are written in free format as
 // the report file writes them, without the blanks around them.
 
-#include "batch/format_text.h"
 #include "batch/combination_timings.h"
 #include "batch/command_line.h"
+#include "batch/format_text.h"
 
 namespace acbus {
 

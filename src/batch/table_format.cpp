@@ -23,52 +23,52 @@ struct Column {
     std::size_t width = 0;
 };
 
-Column column_of(const BatchTimings& timings, std::size_t combination) {
+Column column_of(const Combination& combination, const TimingTable& table) {
     Column column;
-    column.xtal = free_format_trimmed(timings.combinations[combination].xtal_mhz);
-    column.wait = free_format_trimmed(timings.combinations[combination].wait_states);
+    column.xtal = free_format_trimmed(combination.xtal_mhz);
+    column.wait = free_format_trimmed(combination.wait_states);
     column.width = std::max({field_width(), column.xtal.size(), column.wait.size()});
-    const std::size_t first = combination * timings.row_count;
-    for (int row = 0; row < timings.row_count; ++row) {
-        column.fields.push_back(field_text(timings.values_ns[first + row]));
+    for (const TimingRow& row : parameter_rows(table)) {
+        column.fields.push_back(field_text(row.value_ns));
         column.width = std::max(column.width, column.fields.back().size());
     }
     return column;
 }
 
-void append_cell(std::string& line, std::string_view text, std::size_t width,
-                 std::string_view unit) {
-    line.append(width - std::min(width, text.size()), ' ');
-    line += text;
-    line += unit;
-}
-
-// A line of the label and one cell of each column; no blanks at its end.
+// A line of the label and one cell of each column, no blanks at its end. A
+// line runs through every combination, which are computed again for each: no
+// line and no column is ever held whole.
 template <class Cell>
-void write_line(std::string_view label, const std::vector<Column>& columns, std::string_view unit,
+void write_line(std::string_view label, const BatchTimings& timings, std::string_view unit,
                 Cell cell, TextPieces& out) {
-    std::string line(label);
-    line.append(LABEL_WIDTH - std::min(LABEL_WIDTH, line.size()), ' ');
-    for (const Column& column : columns) append_cell(line, cell(column), column.width, unit);
-    line.erase(line.find_last_not_of(' ') + 1);
-    line += '\n';
-    out << line;
+    std::string start(label);
+    start.append(LABEL_WIDTH - std::min(LABEL_WIDTH, start.size()), ' ');
+    out << start;
+    std::uint64_t left = timings.count();
+    for_each_computed(timings, [&](const Combination& combination, const TimingTable& table) {
+        const Column column = column_of(combination, table);
+        const std::string& text = cell(column);
+        out << std::string(column.width - std::min(column.width, text.size()), ' ') << text;
+        // No cell's text is blank, so only the last unit can end the line in blanks.
+        out << (--left > 0 ? unit : unit.substr(0, unit.find_last_not_of(' ') + 1));
+    });
+    out << "\n";
 }
 
 }  // namespace
 
 void write_table(const BatchTimings& timings, TextPieces& out) {
-    std::vector<Column> columns;
-    for (std::size_t c = 0; c < timings.combinations.size(); ++c)
-        columns.push_back(column_of(timings, c));
     write_line(
-        "XTAL FREQ", columns, XTAL_UNIT, [](const Column& c) { return c.xtal; }, out);
+        "XTAL FREQ", timings, XTAL_UNIT, [](const Column& c) -> auto& { return c.xtal; }, out);
     write_line(
-        "WAIT STATES", columns, NO_UNIT, [](const Column& c) { return c.wait; }, out);
-    for (int row = 0; row < timings.row_count; ++row)
+        "WAIT STATES", timings, NO_UNIT, [](const Column& c) -> auto& { return c.wait; }, out);
+    std::size_t row = 0;
+    for (const TimingRow& parameter : parameter_rows(timings.rows)) {
         write_line(
-            timings.rows[row].label, columns, field_unit(),
-            [row](const Column& c) { return c.fields[row]; }, out);
+            parameter.label, timings,
+            field_unit(), [row](const Column& c) -> auto& { return c.fields[row]; }, out);
+        ++row;
+    }
 }
 
 }  // namespace acbus

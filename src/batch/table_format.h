@@ -2,8 +2,8 @@
 // The timings as a table: one row per parameter, one column per combination
 // headed by its crystal and wait states, each value in the screen's field.
 
-#include "batch/format_text.h"
 #include "batch/combination_timings.h"
+#include "batch/format_text.h"
 
 namespace acbus {
 

@@ -71,65 +71,109 @@ Split split_range(std::string_view text) {
     return split;
 }
 
+// What one value of a list stands for: `count` whole numbers from `first`, one
+// apart, counting down when `down` is set; a single value has a count of 1.
+struct Item {
+    Single first;
+    int count = 1;
+    bool down = false;
+};
+
+// An item, or why it is refused: the message after its quoted text.
+struct ItemReading {
+    std::optional<Item> item;
+    bool is_range = false;  // the message names a range, not a value
+    std::string refusal;
+};
+
+ItemReading accepted(Item item) {
+    return ItemReading{item, false, {}};
+}
+
+ItemReading refused(bool is_range, std::string refusal) {
+    return ItemReading{std::nullopt, is_range, std::move(refusal)};
+}
+
 // Every whole number from the first end to the last, up or down.
-std::optional<std::string> add_range(std::string_view option, std::string_view text, Range range,
-                                     std::vector<Single>& values) {
+ItemReading range_item(Range range) {
     const std::optional<Int128> first = whole_number(range.first);
     const std::optional<Int128> last = whole_number(range.last);
-    const std::string name = std::string(option) + " range " + quoted(text);
-    if (!first || !last) return name + " needs whole-number ends";
+    if (!first || !last) return refused(true, " needs whole-number ends");
     // Further out the steps of the range would repeat values, and an end
     // typed as 16777217 is read as 16777216.
     if (magnitude(*first) > LARGEST_RANGE_END || magnitude(*last) > LARGEST_RANGE_END)
-        return name + " needs ends between -" + std::to_string(LARGEST_RANGE_END) + " and " +
-               std::to_string(LARGEST_RANGE_END);
+        return refused(true, " needs ends between -" + std::to_string(LARGEST_RANGE_END) + " and " +
+                                 std::to_string(LARGEST_RANGE_END));
     const bool down = *last < *first;
-    // The difference of two values below 2^127 in magnitude fits 128 bits unsigned.
-    const UInt128 span = down ? static_cast<UInt128>(*first) - static_cast<UInt128>(*last)
-                              : static_cast<UInt128>(*last) - static_cast<UInt128>(*first);
+    const Int128 span = down ? *first - *last : *last - *first;
     if (span >= MAX_RANGE_VALUES)
-        return name + " holds more than " + std::to_string(MAX_RANGE_VALUES) + " values";
-    for (int step = 0; step <= static_cast<int>(span); ++step) {
-        const Single offset = single_from_integer(step);
-        values.push_back(down ? subtract(range.first, offset) : add(range.first, offset));
-    }
-    return std::nullopt;
+        return refused(true, " holds more than " + std::to_string(MAX_RANGE_VALUES) + " values");
+    return accepted(Item{range.first, static_cast<int>(span) + 1, down});
 }
 
-std::optional<std::string> add_item(std::string_view option, std::string_view text, Ranges ranges,
-                                    std::vector<Single>& values) {
-    const std::string name = std::string(option) + " value " + quoted(text);
+ItemReading read_item(std::string_view text, Ranges ranges) {
     // The line editor holds no more than this; a longer value could not be typed.
     if (text.size() > static_cast<std::size_t>(MAX_ENTRY_LENGTH))
-        return name + " is longer than an entry (" + std::to_string(MAX_ENTRY_LENGTH) +
-               " characters)";
+        return refused(false, " is longer than an entry (" + std::to_string(MAX_ENTRY_LENGTH) +
+                                  " characters)");
     const Entry entry = read_entry(text);
     if (entry.value) {
-        if (!entry.has_digits) return name + without_digits(text);
-        values.push_back(*entry.value);
-        return std::nullopt;
+        if (!entry.has_digits) return refused(false, without_digits(text));
+        return accepted(Item{*entry.value, 1, false});
     }
     if (ranges == Ranges::allowed) {
         const Split split = split_range(text);
-        if (split.range) return add_range(option, text, *split.range, values);
-        if (split.end_without_digits)
-            return std::string(option) + " range " + quoted(text) + " has an end without a digit";
+        if (split.range) return range_item(*split.range);
+        if (split.end_without_digits) return refused(true, " has an end without a digit");
     }
-    if (entry.overflow) return name + ": " + std::string(error_message(ERROR_OVERFLOW));
-    return name + (ranges == Ranges::allowed ? " is not a number or a range" : " is not a number");
+    if (entry.overflow) return refused(false, ": " + std::string(error_message(ERROR_OVERFLOW)));
+    return refused(false,
+                   ranges == Ranges::allowed ? " is not a number or a range" : " is not a number");
+}
+
+// Each comma-separated item of `list`; stops at the first for which `each`
+// gives false.
+template <class Each>
+void for_each_item(std::string_view list, Each each) {
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = list.find(',', start);
+        if (!each(list.substr(start, comma - start)) || comma == std::string_view::npos) return;
+        start = comma + 1;
+    }
 }
 
 }  // namespace
 
-std::optional<std::string> read_value_list(std::string_view option, std::string_view list,
-                                           Ranges ranges, std::vector<Single>& values) {
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = list.find(',', start);
-        const std::string_view item = list.substr(start, comma - start);
-        if (auto error = add_item(option, item, ranges, values)) return error;
-        if (comma == std::string_view::npos) return std::nullopt;
-        start = comma + 1;
+std::optional<std::string> add_value_list(std::string_view option, std::string_view list,
+                                          ValueList& values) {
+    std::optional<std::string> error;
+    std::uint64_t count = 0;
+    for_each_item(list, [&](std::string_view text) {
+        const ItemReading reading = read_item(text, values.ranges);
+        if (reading.item) {
+            count += static_cast<std::uint64_t>(reading.item->count);
+            return true;
+        }
+        error = std::string(option) + (reading.is_range ? " range " : " value ") + quoted(text) +
+                reading.refusal;
+        return false;
+    });
+    if (error) return error;
+    values.lists.push_back(list);
+    values.count += count;
+    return std::nullopt;
+}
+
+void for_each_value(const ValueList& values, const std::function<void(Single)>& each) {
+    for (const std::string_view list : values.lists) {
+        for_each_item(list, [&](std::string_view text) {
+            const Item item = *read_item(text, values.ranges).item;
+            for (int step = 0; step < item.count; ++step) {
+                const Single offset = single_from_integer(step);
+                each(item.down ? subtract(item.first, offset) : add(item.first, offset));
+            }
+            return true;
+        });
     }
 }
 

@@ -2,6 +2,8 @@
 // The LIST of a batch option: values separated by commas, each read by the
 // acceptance rule of a typed entry; for wait states also ranges such as 0-3.
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,10 +19,22 @@ inline constexpr int MAX_RANGE_VALUES = 1000;
 
 enum class Ranges { refused, allowed };
 
-// Appends the values of `list` to `values`; on a value that the dialogue would
-// refuse, gives the usage error that names it. `option` is the option as it
-// was spelled, for that message.
-std::optional<std::string> read_value_list(std::string_view option, std::string_view list,
-                                           Ranges ranges, std::vector<Single>& values);
+// The values of one option as they were given: the LIST of each time it was
+// given, read again whenever the values are gone through. A run so holds no
+// more than its command line, however many values the lists stand for.
+struct ValueList {
+    Ranges ranges = Ranges::refused;
+    std::vector<std::string_view> lists;  // views into the arguments, in order
+    std::uint64_t count = 0;              // the values they stand for
+};
+
+// Adds `list` to `values` when every value in it is one the dialogue would
+// take; otherwise gives the usage error that names the first that is not.
+// `option` is the option as it was spelled, for that message.
+std::optional<std::string> add_value_list(std::string_view option, std::string_view list,
+                                          ValueList& values);
+
+// Each value of the lists, in order; a range gives each of its values.
+void for_each_value(const ValueList& values, const std::function<void(Single)>& each);
 
 }  // namespace acbus

@@ -17,9 +17,10 @@ using Arguments = std::vector<std::string_view>;
 using Values = std::vector<std::string>;
 using Action = CommandLine::Action;
 
-Values exact(const std::vector<Single>& values) {
+Values exact(const ValueList& values) {
     Values text;
-    for (const Single value : values) text.push_back(exact_decimal(value));
+    for_each_value(values, [&](Single value) { text.push_back(exact_decimal(value)); });
+    EXPECT_EQ(text.size(), values.count);
     return text;
 }
 
@@ -159,8 +160,8 @@ TEST(CommandLine, WaitStatesTakeRangesOfWholeNumbers) {
     }
     const CommandLine longest = read_command_line({"-x", "16", "-w", "0-999"});
     ASSERT_EQ(longest.action, Action::batch);
-    EXPECT_EQ(longest.batch.wait_states.size(), 1000u);
-    EXPECT_EQ(exact_decimal(longest.batch.wait_states.back()), "999");
+    EXPECT_EQ(longest.batch.wait_states.count, 1000u);
+    EXPECT_EQ(exact(longest.batch.wait_states).back(), "999");
 }
 
 // What the dialogue refuses with "?Redo from start" or "Overflow" is refused

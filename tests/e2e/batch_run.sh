@@ -39,6 +39,20 @@ run -x $'\e]0;x\a\e[2J' -w 0
 expect_eq "status of a value with control bytes" "$status" 2
 expect_eq "control bytes in a message" "$(cat err)" 'acbus: -x value "\e]0;x\x07\e[2J" is not a number'
 
+# Lists whose product could never be held, 20,000 crystals by 100,000 wait
+# states: the run computes in bounded memory, with nothing written yet.
+"$acbus" -x "$(seq -s, 1 20000)" -w "$(printf '0-999,%.0s' {1..99})0-999" >out 2>err &
+pid=$!
+sleep 1
+peak_kb=$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+kill "$pid" 2>/dev/null
+wait "$pid"
+status=$?
+expect_eq "a product too large to hold is still being computed" "$status" 143
+# About 14 MB with the sanitizers, 3 MB without them.
+[ "${peak_kb:-0}" -gt 0 ] && [ "$peak_kb" -lt 32768 ] || fail "peak memory ${peak_kb:-?} kB"
+expect_eq "nothing written while computing" "$(cat out err)" ""
+
 # --- the dialogue's own screen and report for the same entries ---------------
 # Page lines of a row: the label, the zone step, the field, " nS   ", the text.
 for entries in "12 0" "12 1" "16 0" "16 1"; do
