@@ -25,7 +25,7 @@ struct FileChannel {
     std::uint32_t next_record = 0;  // the record the next flush writes
     std::uint8_t column = 0;        // printable bytes since the last CR; wraps like a byte
     int width = UNLIMITED_WIDTH;
-    int handle = -1;                 // the host's file
+    int handle = -1;                 // the host's file; -1 once it is committed or discarded
     bool end_of_file_added = false;  // by a close, which may have to be tried again
 };
 

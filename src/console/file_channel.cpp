@@ -23,18 +23,27 @@ bool is_hardware_error(FileStatus status) {
            status == FileStatus::media_error;
 }
 
+// A file that could not be made, or not put in place at its close.
+[[noreturn]] void raise_file_error(FileStatus status) {
+    if (is_hardware_error(status)) raise_hardware_error(status);
+    raise_error(status == FileStatus::no_room ? ERROR_DISK_FULL : ERROR_TOO_MANY_FILES);
+}
+
 void discard(Console& console, FileChannel& channel) {
     console.files.remove_if([&](const FileChannel& open) { return &open == &channel; });
 }
 
 // The records written so far replace the old file; a file that got none
-// leaves the old one as it was.
-void end_file(Console& console, const FileChannel& channel) {
-    if (channel.next_record > 0) {
-        console.host.files.commit(channel.handle);
-    } else {
-        console.host.files.discard(channel.handle);
-    }
+// leaves the old one as it was. The host's file ends once, whatever the
+// result: a replacement that failed has left the old file, and is not tried
+// again.
+FileStatus end_file(Console& console, FileChannel& channel) {
+    if (channel.handle < 0) return FileStatus::ok;
+    const int handle = channel.handle;
+    channel.handle = -1;
+    if (channel.next_record > 0) return console.host.files.commit(handle);
+    console.host.files.discard(handle);
+    return FileStatus::ok;
 }
 
 void flush_record(Console& console, FileChannel& channel) {
@@ -53,6 +62,7 @@ void flush_record(Console& console, FileChannel& channel) {
         raise_hardware_error(status);
     }
     channel.mode = FileChannel::Mode::failed;
+    // The lack of room is the fault reported, whatever the replacement gives.
     end_file(console, channel);
     raise_error(ERROR_DISK_FULL);
 }
@@ -65,7 +75,12 @@ void close_file(Console& console, FileChannel& channel) {
             channel.end_of_file_added = true;
         }
         if (channel.buffer_count != 0) flush_record(console, channel);
-        end_file(console, channel);
+        const FileStatus status = end_file(console, channel);
+        if (status != FileStatus::ok) {
+            // The old file stays; a later close only releases the channel.
+            channel.mode = FileChannel::Mode::failed;
+            raise_file_error(status);
+        }
     }
     discard(console, channel);
 }
@@ -79,8 +94,7 @@ void open_output(Console& console, int file_number, std::string_view name) {
     const FileStatus status = console.host.files.create(channel.name, channel.handle);
     if (status == FileStatus::ok) return;
     console.files.pop_front();
-    if (is_hardware_error(status)) raise_hardware_error(status);
-    raise_error(ERROR_TOO_MANY_FILES);
+    raise_file_error(status);
 }
 
 FileChannel& file_channel(Console& console, int file_number) {

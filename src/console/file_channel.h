@@ -5,7 +5,10 @@
 // when it is closed, with the records written by then; until a first record is
 // written the old file stays as it was. A record that a disk failure (70, 71,
 // 72) refused keeps its text, and the close at the end of the run tries it
-// again.
+// again. A close whose replacement fails (the records could not be made safe
+// on the disk, or the new file could not take the name) leaves the old file
+// whole and raises the error of the failure: 61 for no room, 70, 71 or 72 for
+// the disk, 67 for any other; so does a file that cannot be made.
 
 #include <cstdint>
 #include <string_view>

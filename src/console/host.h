@@ -38,8 +38,10 @@ struct HostFiles {
     // Writes one FILE_RECORD_SIZE-byte record at `record` (counted from 0).
     std::function<FileStatus(int handle, std::uint32_t record, const std::uint8_t* bytes)>
         write_record;
-    // Closes the file and puts it in place of the old one.
-    std::function<void(int handle)> commit;
+    // Closes the file and puts it in place of the old one, its records on the
+    // disk first. When any step of that fails the new file is removed and the
+    // old one stays as it was; the status says why.
+    std::function<FileStatus(int handle)> commit;
     // Closes the file and removes it; the old one stays.
     std::function<void(int handle)> discard;
 };

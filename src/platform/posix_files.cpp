@@ -80,7 +80,7 @@ bool write_new_path(const std::string& name, std::uint64_t seed, char (&path)[PA
     return true;
 }
 
-FileStatus open_new_file(const std::string& name, NewFile& file) {
+FileStatus open_new_file(const FileSystemCalls& calls, const std::string& name, NewFile& file) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     const std::uint64_t seed =
@@ -89,7 +89,8 @@ FileStatus open_new_file(const std::string& name, NewFile& file) {
     for (std::uint64_t attempt = 0; attempt < 100; ++attempt) {
         if (!write_new_path(name, mixed(seed + attempt), file.path)) return FileStatus::refused;
         const TerminationSignalsHeld held;
-        const int fd = open(file.path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd =
+            calls.open(file.path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
             file.handle = fd;
             file.exists.store(true);
@@ -101,12 +102,43 @@ FileStatus open_new_file(const std::string& name, NewFile& file) {
     return FileStatus::refused;
 }
 
-void close_new_file(NewFile& file, bool replace) {
-    // Closing is not retried on EINTR: the descriptor is gone either way.
-    close(file.handle);
+// Takes the name of the new file away and frees its slot; the descriptor is
+// already closed.
+void unlink_new_file(NewFile& file) {
     const TerminationSignalsHeld held;
-    if (!replace || rename(file.path, file.name) != 0) unlink(file.path);
+    unlink(file.path);
     file.exists.store(false);
+}
+
+// Removes the new file and frees its slot.
+void remove_new_file(const FileSystemCalls& calls, NewFile& file) {
+    // Closing is not retried on EINTR: the descriptor is gone either way.
+    calls.close(file.handle);
+    unlink_new_file(file);
+}
+
+// The records reach the disk before the name moves to them, so even a crash
+// leaves the old file or the new one; a failure of any step leaves the old one.
+FileStatus replace_by_new_file(const FileSystemCalls& calls, NewFile& file) {
+    if (calls.fsync(file.handle) != 0) {
+        const int error = errno;
+        remove_new_file(calls, file);
+        return file_status_of_errno(error, true);
+    }
+    // EINTR: the descriptor is gone, and the data was already on the disk.
+    if (calls.close(file.handle) != 0 && errno != EINTR) {
+        const int error = errno;
+        unlink_new_file(file);
+        return file_status_of_errno(error, true);
+    }
+    const TerminationSignalsHeld held;
+    FileStatus status = FileStatus::ok;
+    if (calls.rename(file.path, file.name) != 0) {
+        status = file_status_of_errno(errno, true);
+        unlink(file.path);
+    }
+    file.exists.store(false);
+    return status;
 }
 
 // What the delete of the old file would leave in place: a directory, or a
@@ -119,17 +151,17 @@ bool is_kept_by_delete(const std::string& name) {
 
 // ---- The file services ----------------------------------------------------
 
-FileStatus create_file(const std::string& name, int& handle) {
+FileStatus create_file(const FileSystemCalls& calls, const std::string& name, int& handle) {
     if (name.size() >= PATH_MAX) return FileStatus::refused;
     NewFile* file = free_slot();
     if (file == nullptr) return FileStatus::refused;
     // The new file is made first: on a write-protected disk that is what fails,
     // whatever stands under the name.
-    const FileStatus status = open_new_file(name, *file);
+    const FileStatus status = open_new_file(calls, name, *file);
     if (status != FileStatus::ok) return status;
     std::memcpy(file->name, name.c_str(), name.size() + 1);
     if (is_kept_by_delete(name)) {
-        close_new_file(*file, false);
+        remove_new_file(calls, *file);
         return FileStatus::refused;
     }
     handle = file->handle;
@@ -158,18 +190,19 @@ FileStatus write_record(int handle, std::uint32_t record, const std::uint8_t* by
     return FileStatus::ok;
 }
 
-void commit_file(int handle) {
+FileStatus commit_file(const FileSystemCalls& calls, int handle) {
     NewFile* file = new_file_of(handle);
-    if (file == nullptr) return;
-    // The records reach the disk before the name moves to them, so even a
-    // crash leaves the old file or the new one.
-    fsync(handle);
-    close_new_file(*file, true);
+    if (file == nullptr) return FileStatus::refused;
+    return replace_by_new_file(calls, *file);
 }
 
-void discard_file(int handle) {
+void discard_file(const FileSystemCalls& calls, int handle) {
     NewFile* file = new_file_of(handle);
-    if (file != nullptr) close_new_file(*file, false);
+    if (file != nullptr) remove_new_file(calls, *file);
+}
+
+int system_open(const char* path, int flags, mode_t mode) {
+    return open(path, flags, mode);
 }
 
 }  // namespace
@@ -186,21 +219,31 @@ FileStatus file_status_of_errno(int error, bool writing) {
             return FileStatus::media_error;
         case ENOSPC:
         case EDQUOT:
+            return FileStatus::no_room;
         case EFBIG:
             return writing ? FileStatus::no_room : FileStatus::refused;
+        case EPERM:
+        case EACCES:
+            return writing ? FileStatus::write_protected : FileStatus::refused;
         default:
             return FileStatus::refused;
     }
 }
 
-HostFiles posix_file_services() {
+FileSystemCalls system_file_calls() {
+    return FileSystemCalls{system_open, fsync, close, rename};
+}
+
+HostFiles posix_file_services(const FileSystemCalls& calls) {
     static const bool cleanup_added = (add_termination_cleanup(remove_new_files), true);
     (void)cleanup_added;
     HostFiles files;
-    files.create = create_file;
+    files.create = [calls](const std::string& name, int& handle) {
+        return create_file(calls, name, handle);
+    };
     files.write_record = write_record;
-    files.commit = commit_file;
-    files.discard = discard_file;
+    files.commit = [calls](int handle) { return commit_file(calls, handle); };
+    files.discard = [calls](int handle) { discard_file(calls, handle); };
     return files;
 }
 

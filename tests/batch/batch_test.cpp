@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "timings/report_file.h"
 #include "support/scripted_console.h"
+#include "timings/report_file.h"
 
 namespace acbus::testing {
 namespace {
@@ -178,6 +178,18 @@ TEST(Batch, AReportFileFailureIsReportedWithNothingOnStandardOutput) {
     EXPECT_EQ(not_created.status, 3);
     EXPECT_EQ(not_created.out, "");
     EXPECT_EQ(not_created.err, "acbus: ACBUSREP: Too many files\n");
+}
+
+TEST(Batch, AReportThatCannotTakeItsNameLeavesThePreviousOne) {
+    MemoryFiles files;
+    files.files["ACBUSREP"] = std::vector<std::uint8_t>(128, 'o');
+    files.commit_status = FileStatus::write_protected;
+    const BatchRun run = run_batch({"-x", "16", "-w", "0", "--report"}, files);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "acbus: ACBUSREP: Disk Write Protect\n");
+    EXPECT_EQ(run.files.files.at("ACBUSREP"), std::vector<std::uint8_t>(128, 'o'));
+    EXPECT_EQ(run.files.open_handles, 0);
 }
 
 TEST(Batch, EveryCombinationThatFailsIsReportedAndNothingIsWritten) {

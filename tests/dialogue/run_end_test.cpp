@@ -87,6 +87,8 @@ TEST(RunEnd, AFileFailureEndsTheRunBelowTheSecondPage) {
                              "Too many files at address 1F6A:06B4", NO_FILE},
              FileFailureCase{"read-only file system", failing_create(FileStatus::write_protected),
                              "Disk Write Protect at address 1F6A:06B4", NO_FILE},
+             FileFailureCase{"no free inode", failing_create(FileStatus::no_room),
+                             "Disk full at address 1F6A:06B4", NO_FILE},
              // The second record is written when the 257th byte, in the
              // description of the fourth row, arrives.
              FileFailureCase{"no room for the second record",
@@ -143,6 +145,32 @@ TEST(RunEnd, ARunThatWritesNoRecordLeavesThePreviousReport) {
         EXPECT_EQ(run.session.files.files.at("ACBUSREP"), std::vector<std::uint8_t>(256, 'o'))
             << name;
         EXPECT_EQ(run.session.files.open_handles, 0) << name;
+    }
+}
+
+// The close puts the new report in place; when that fails the previous report
+// stays whole, and the run ends at the close's fault site.
+TEST(RunEnd, AReplacementThatFailsAtTheCloseKeepsThePreviousReport) {
+    struct Case {
+        FileStatus status;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{FileStatus::no_room, "Disk full at address 1F6A:0812"},
+             Case{FileStatus::write_protected, "Disk Write Protect at address 1F6A:0812"},
+             Case{FileStatus::not_ready, "Disk not Ready at address 1F6A:0812"},
+             Case{FileStatus::media_error, "Disk Media Error at address 1F6A:0812"},
+             Case{FileStatus::refused, "Too many files at address 1F6A:0812"},
+         }) {
+        MemoryFiles files = with_old_report({});
+        files.commit_status = c.status;
+        const RunResult run = run_program(typed("16\r0\r "), files);
+        EXPECT_EQ(run.status, 3) << c.message;
+        EXPECT_EQ(screen_lines(*run.session.final_screen, 20, 22), (Lines{"", c.message, ""}));
+        EXPECT_EQ(run.session.final_screen->cursor_row, 23) << c.message;
+        EXPECT_EQ(run.session.files.files.at("ACBUSREP"), std::vector<std::uint8_t>(256, 'o'))
+            << c.message;
+        EXPECT_EQ(run.session.files.open_handles, 0) << c.message;
     }
 }
 

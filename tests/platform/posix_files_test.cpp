@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -67,6 +69,41 @@ std::vector<std::string> entries_of(const std::string& dir) {
 
 using Names = std::vector<std::string>;
 
+// System calls that fail at one chosen step, and the trace of the steps made:
+// 'o' open, 'f' fsync, 'c' close, 'r' rename. A failing close still closes,
+// as the system's does.
+struct InjectedFault {
+    char step = 0;
+    int error = 0;
+};
+InjectedFault injected;
+std::string call_trace;
+
+bool fails_here(char step) {
+    call_trace += step;
+    if (injected.step != step) return false;
+    errno = injected.error;
+    return true;
+}
+int traced_open(const char* path, int flags, mode_t mode) {
+    return fails_here('o') ? -1 : open(path, flags, mode);
+}
+int traced_fsync(int fd) {
+    return fails_here('f') ? -1 : fsync(fd);
+}
+int traced_close(int fd) {
+    const int closed = close(fd);
+    return fails_here('c') ? -1 : closed;
+}
+int traced_rename(const char* from, const char* to) {
+    return fails_here('r') ? -1 : rename(from, to);
+}
+const FileSystemCalls TRACED_CALLS{traced_open, traced_fsync, traced_close, traced_rename};
+
+bool is_open(int fd) {
+    return fcntl(fd, F_GETFD) != -1;
+}
+
 class PosixFiles : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -83,7 +120,7 @@ class PosixFiles : public ::testing::Test {
         FileStatus status = files.create(report, handle);
         if (status != FileStatus::ok) return status;
         status = files.write_record(handle, record_number, record.data());
-        files.commit(handle);
+        EXPECT_EQ(files.commit(handle), FileStatus::ok);
         return status;
     }
 
@@ -105,7 +142,7 @@ TEST_F(PosixFiles, TheOldFileStaysUntilTheNewOneIsCommitted) {
     ASSERT_EQ(lstat((dir + "/" + while_written[0]).c_str(), &new_file), 0);
     EXPECT_TRUE(S_ISREG(new_file.st_mode));
 
-    files.commit(handle);
+    EXPECT_EQ(files.commit(handle), FileStatus::ok);
     EXPECT_EQ(contents(report), std::string(128, 'n'));
     EXPECT_EQ(entries_of(dir), Names{"ACBUSREP"});
 }
@@ -128,9 +165,9 @@ TEST_F(PosixFiles, NewFilesOfOneNameNeverMeet) {
     ASSERT_EQ(files.write_record(first, 0, filled('1').data()), FileStatus::ok);
     ASSERT_EQ(files.write_record(second, 0, filled('2').data()), FileStatus::ok);
     EXPECT_EQ(entries_of(dir).size(), 2u);
-    files.commit(first);
+    EXPECT_EQ(files.commit(first), FileStatus::ok);
     EXPECT_EQ(contents(report), std::string(128, '1'));
-    files.commit(second);
+    EXPECT_EQ(files.commit(second), FileStatus::ok);
     EXPECT_EQ(contents(report), std::string(128, '2'));
     EXPECT_EQ(entries_of(dir), Names{"ACBUSREP"});
 }
@@ -158,7 +195,7 @@ TEST_F(PosixFiles, WhatIsPlantedWhileTheFileIsWrittenIsReplacedNotWrittenThrough
         std::filesystem::remove(report);
         ASSERT_EQ(symlink(planted_target.c_str(), report.c_str()), 0);
         ASSERT_EQ(files.write_record(handle, 0, filled('n').data()), FileStatus::ok);
-        files.commit(handle);
+        EXPECT_EQ(files.commit(handle), FileStatus::ok);
         struct stat report_status {};
         ASSERT_EQ(lstat(report.c_str(), &report_status), 0);
         EXPECT_TRUE(S_ISREG(report_status.st_mode));
@@ -227,7 +264,7 @@ TEST_F(PosixFiles, FileSizeLimitIsNoRoom) {
         if (files.create(report, handle) != FileStatus::ok) return 11;
         if (files.write_record(handle, 0, filled('a').data()) != FileStatus::ok) return 12;
         if (files.write_record(handle, 1, filled('b').data()) != FileStatus::no_room) return 13;
-        files.commit(handle);
+        if (files.commit(handle) != FileStatus::ok) return 14;
         return 0;
     });
     EXPECT_EQ(status, 0);
@@ -324,6 +361,191 @@ TEST_F(PosixFiles, AReadOnlyFileSystemIsAWriteProtectedDisk) {
     }
 }
 
+TEST_F(PosixFiles, ACommitThatFailsLeavesTheOldFileWholeAndNothingElse) {
+    struct Case {
+        InjectedFault fault;
+        FileStatus status;
+    };
+    const Case cases[] = {
+        {{'f', EIO}, FileStatus::media_error},        {{'f', ENOSPC}, FileStatus::no_room},
+        {{'f', EDQUOT}, FileStatus::no_room},         {{'f', EROFS}, FileStatus::write_protected},
+        {{'c', EIO}, FileStatus::media_error},        {{'c', ENOSPC}, FileStatus::no_room},
+        {{'c', EDQUOT}, FileStatus::no_room},         {{'r', EPERM}, FileStatus::write_protected},
+        {{'r', EACCES}, FileStatus::write_protected}, {{'r', EROFS}, FileStatus::write_protected},
+        {{'r', ENOSPC}, FileStatus::no_room},         {{'r', EDQUOT}, FileStatus::no_room},
+        {{'r', EIO}, FileStatus::media_error},        {{'r', EBUSY}, FileStatus::refused},
+        {{'r', EISDIR}, FileStatus::refused},         {{'r', EXDEV}, FileStatus::refused},
+    };
+    const HostFiles traced = posix_file_services(TRACED_CALLS);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.fault.step) + " " + std::strerror(c.fault.error));
+        write_plain_file(report, "old report");
+        injected = {};
+        int handle = -1;
+        ASSERT_EQ(traced.create(report, handle), FileStatus::ok);
+        ASSERT_EQ(traced.write_record(handle, 0, filled('n').data()), FileStatus::ok);
+        injected = c.fault;
+        EXPECT_EQ(traced.commit(handle), c.status);
+        injected = {};
+        EXPECT_EQ(contents(report), "old report");
+        EXPECT_EQ(entries_of(dir), Names{"ACBUSREP"});
+        EXPECT_FALSE(is_open(handle));
+    }
+}
+
+TEST_F(PosixFiles, TheRecordsReachTheDiskBeforeTheNameMovesToThem) {
+    const HostFiles traced = posix_file_services(TRACED_CALLS);
+    injected = {};
+    int handle = -1;
+    ASSERT_EQ(traced.create(report, handle), FileStatus::ok);
+    ASSERT_EQ(traced.write_record(handle, 0, filled('n').data()), FileStatus::ok);
+    call_trace.clear();
+    EXPECT_EQ(traced.commit(handle), FileStatus::ok);
+    EXPECT_EQ(call_trace, "fcr");
+    EXPECT_EQ(contents(report), std::string(128, 'n'));
+}
+
+// Runs `check` in a child as the user nobody, when the test runs as root; 77
+// when it does not.
+template <class Check>
+int exit_status_as_nobody(Check check) {
+    if (geteuid() != 0) return 77;
+    return exit_status_of_child([&] {
+        const gid_t nobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) return 10;
+        return check();
+    });
+}
+
+// Creates, writes and commits the report at `path` with `services`: the
+// status of the first step that fails, or of the commit.
+FileStatus replace_report(const HostFiles& services, const std::string& path) {
+    int handle = -1;
+    FileStatus status = services.create(path, handle);
+    if (status != FileStatus::ok) return status;
+    status = services.write_record(handle, 0, filled('n').data());
+    if (status != FileStatus::ok) {
+        services.discard(handle);
+        return status;
+    }
+    return services.commit(handle);
+}
+
+TEST_F(PosixFiles, AnotherUsersReportInAStickyDirectoryIsKept) {
+    const std::string shared = dir + "/shared";
+    ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    const std::string theirs = shared + "/ACBUSREP";
+    write_plain_file(theirs, "their report");
+    ASSERT_EQ(chmod(theirs.c_str(), 0644), 0);
+    const int status = exit_status_as_nobody(
+        [&] { return static_cast<int>(replace_report(posix_file_services(), theirs)); });
+    if (status == 77) GTEST_SKIP() << "needs root, to own the file that another user meets";
+    EXPECT_EQ(status, static_cast<int>(FileStatus::write_protected));
+    EXPECT_EQ(contents(theirs), "their report");
+    EXPECT_EQ(entries_of(shared), Names{"ACBUSREP"});
+}
+
+// Sets the inode flags of a file for as long as it lives.
+struct InodeFlags {
+    int fd = -1;
+    bool set = false;
+    InodeFlags(const std::string& path, int flags) {
+        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        int now = 0;
+        if (fd < 0 || ioctl(fd, FS_IOC_GETFLAGS, &now) != 0) return;
+        now |= flags;
+        set = ioctl(fd, FS_IOC_SETFLAGS, &now) == 0;
+    }
+    ~InodeFlags() {
+        if (set) {
+            int now = 0;
+            ioctl(fd, FS_IOC_GETFLAGS, &now);
+            now &= ~(FS_IMMUTABLE_FL | FS_APPEND_FL);
+            ioctl(fd, FS_IOC_SETFLAGS, &now);
+        }
+        if (fd >= 0) close(fd);
+    }
+};
+
+TEST_F(PosixFiles, AnImmutableOrAppendOnlyReportIsKept) {
+    for (const int flag : {FS_IMMUTABLE_FL, FS_APPEND_FL}) {
+        SCOPED_TRACE(flag == FS_IMMUTABLE_FL ? "immutable" : "append-only");
+        std::filesystem::remove_all(report);
+        write_plain_file(report, "old report");
+        FileStatus status;
+        {
+            const InodeFlags flags(report, flag);
+            if (!flags.set) GTEST_SKIP() << "this file system or user cannot set inode flags";
+            status = replace_report(files, report);
+        }
+        EXPECT_EQ(status, FileStatus::write_protected);
+        EXPECT_EQ(contents(report), "old report");
+        EXPECT_EQ(entries_of(dir), Names{"ACBUSREP"});
+    }
+}
+
+TEST_F(PosixFiles, ADirectoryPutInTheReportsPlaceWhileItIsWrittenIsKept) {
+    write_plain_file(report, "old report");
+    int handle = -1;
+    ASSERT_EQ(files.create(report, handle), FileStatus::ok);
+    ASSERT_EQ(files.write_record(handle, 0, filled('n').data()), FileStatus::ok);
+    std::filesystem::remove(report);
+    ASSERT_EQ(mkdir(report.c_str(), 0755), 0);
+    EXPECT_EQ(files.commit(handle), FileStatus::refused);
+    EXPECT_TRUE(std::filesystem::is_directory(report));
+    EXPECT_EQ(entries_of(dir), Names{"ACBUSREP"});
+}
+
+// Runs `check` in a child with a mount namespace of its own.
+template <class Check>
+int exit_status_in_private_mounts(Check check) {
+    return exit_status_of_child([&] {
+        if (unshare(CLONE_NEWNS) != 0) return NO_PRIVATE_MOUNT;
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            return NO_PRIVATE_MOUNT;
+        }
+        return check();
+    });
+}
+
+TEST_F(PosixFiles, AReportThatIsAMountPointIsKept) {
+    const std::string mounted = dir + "/mounted";
+    write_plain_file(mounted, "mounted report");
+    write_plain_file(report, "");
+    const int status = exit_status_in_private_mounts([&] {
+        if (mount(mounted.c_str(), report.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            return NO_PRIVATE_MOUNT;
+        }
+        const FileStatus replaced = replace_report(files, report);
+        if (contents(report) != "mounted report") return 20;
+        if (entries_of(dir) != (Names{"ACBUSREP", "mounted"})) return 21;
+        return static_cast<int>(replaced);
+    });
+    if (status == NO_PRIVATE_MOUNT) GTEST_SKIP() << "this machine does not let a test bind-mount";
+    EXPECT_EQ(status, static_cast<int>(FileStatus::refused));
+}
+
+TEST_F(PosixFiles, NoFreeInodeForTheNewFileIsNoRoom) {
+    const int status = exit_status_in_private_mounts([&] {
+        // Two inodes: the directory's own and the old report's.
+        if (mount("acbus_test", dir.c_str(), "tmpfs", 0, "size=64k,nr_inodes=2") != 0) {
+            return NO_PRIVATE_MOUNT;
+        }
+        write_plain_file(report, "old report");
+        if (contents(report) != "old report") return NO_PRIVATE_MOUNT;
+        int handle = -1;
+        const FileStatus created = files.create(report, handle);
+        if (contents(report) != "old report") return 20;
+        if (entries_of(dir) != Names{"ACBUSREP"}) return 21;
+        return static_cast<int>(created);
+    });
+    if (status == NO_PRIVATE_MOUNT) {
+        GTEST_SKIP() << "this machine does not let a test mount a private tmpfs";
+    }
+    EXPECT_EQ(status, static_cast<int>(FileStatus::no_room));
+}
+
 TEST(FileStatusOfErrno, HostFailuresAsDiskFailures) {
     struct Row {
         int error;
@@ -331,13 +553,27 @@ TEST(FileStatusOfErrno, HostFailuresAsDiskFailures) {
         FileStatus status;
     };
     const Row rows[] = {
-        {EROFS, false, FileStatus::write_protected}, {EROFS, true, FileStatus::write_protected},
-        {ENXIO, true, FileStatus::not_ready},        {ENODEV, false, FileStatus::not_ready},
-        {ENOMEDIUM, true, FileStatus::not_ready},    {EIO, true, FileStatus::media_error},
-        {ENOSPC, true, FileStatus::no_room},         {EDQUOT, true, FileStatus::no_room},
-        {EFBIG, true, FileStatus::no_room},          {ENOSPC, false, FileStatus::refused},
-        {EACCES, false, FileStatus::refused},        {EEXIST, false, FileStatus::refused},
-        {EBADF, true, FileStatus::refused},          {EPERM, true, FileStatus::refused},
+        {EROFS, false, FileStatus::write_protected},
+        {EROFS, true, FileStatus::write_protected},
+        {ENXIO, true, FileStatus::not_ready},
+        {ENODEV, false, FileStatus::not_ready},
+        {ENOMEDIUM, true, FileStatus::not_ready},
+        {EIO, true, FileStatus::media_error},
+        {ENOSPC, true, FileStatus::no_room},
+        {EDQUOT, true, FileStatus::no_room},
+        {EFBIG, true, FileStatus::no_room},
+        {EFBIG, false, FileStatus::refused},
+        // No free inode for a new file is a full disk too.
+        {ENOSPC, false, FileStatus::no_room},
+        {EDQUOT, false, FileStatus::no_room},
+        {EACCES, false, FileStatus::refused},
+        {EPERM, false, FileStatus::refused},
+        {EEXIST, false, FileStatus::refused},
+        {EBADF, true, FileStatus::refused},
+        {EPERM, true, FileStatus::write_protected},
+        {EACCES, true, FileStatus::write_protected},
+        {EBUSY, true, FileStatus::refused},
+        {EISDIR, true, FileStatus::refused},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(file_status_of_errno(row.error, row.writing), row.status)

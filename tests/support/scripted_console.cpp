@@ -1,7 +1,7 @@
 #include "support/scripted_console.h"
 
-#include "platform/screen_text.h"
 #include "dialogue/dialogue.h"
+#include "platform/screen_text.h"
 
 namespace acbus::testing {
 
@@ -101,9 +101,10 @@ Host scripted_host(ScriptedSession& session) {
     };
     host.files.commit = [&files](int handle) {
         MemoryFiles::NewFile& file = files.new_files.at(handle);
-        files.files[file.name] = std::move(file.bytes);
+        if (files.commit_status == FileStatus::ok) files.files[file.name] = std::move(file.bytes);
         files.new_files.erase(handle);
         --files.open_handles;
+        return files.commit_status;
     };
     host.files.discard = [&files](int handle) {
         files.new_files.erase(handle);

@@ -32,6 +32,8 @@ struct MemoryFiles {
     std::optional<std::uint32_t> failing_record;
     FileStatus write_status = FileStatus::no_room;
     std::optional<int> failing_writes;
+    // The commit fails with this: the new file goes, the old one stays.
+    FileStatus commit_status = FileStatus::ok;
     struct NewFile {
         std::string name;
         std::vector<std::uint8_t> bytes;

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/dialogue.h"
 #include "platform/posix_files.h"
 #include "platform/signal_handlers.h"
-#include "dialogue/dialogue.h"
 #include "support/scripted_console.h"
 
 namespace acbus::testing {
@@ -65,8 +65,9 @@ int run_killed_at(const std::string& dir, const SignalMoment& moment, int signal
             return status;
         };
         host.files.commit = [files, moment, signal_number](int handle) {
-            files.commit(handle);
+            const FileStatus status = files.commit(handle);
             if (moment.after_commit) raise(signal_number);
+            return status;
         };
         Console console = console_start(host);
         run_timing_report(console);
