@@ -7,17 +7,23 @@
 #include "batch/batch.h"
 #include "batch/command_line.h"
 #include "console/exit_status.h"
+#include "console/uncaught_end.h"
 #include "dialogue/dialogue.h"
 #include "platform/process_host.h"
 
 int main(int argc, char* argv[]) {
-    const acbus::CommandLine command =
-        acbus::read_command_line(std::vector<std::string_view>(argv + 1, argv + argc));
-    if (command.action != acbus::CommandLine::Action::dialogue)
-        return acbus::run_without_dialogue(command, acbus::quiet_host_for_process, std::cout,
-                                           std::cerr);
-    std::optional<acbus::Host> host = acbus::console_host_for_process();
-    if (!host) return acbus::STATUS_NO_CONSOLE;
-    acbus::Console console = acbus::console_start(std::move(*host));
-    return acbus::run_timing_report(console);
+    acbus::end_terminate_with_a_message();
+    return acbus::run_to_an_uncaught_end(
+        [&] {
+            const acbus::CommandLine command =
+                acbus::read_command_line(std::vector<std::string_view>(argv + 1, argv + argc));
+            if (command.action != acbus::CommandLine::Action::dialogue)
+                return acbus::run_without_dialogue(command, acbus::quiet_host_for_process,
+                                                   std::cout, std::cerr);
+            std::optional<acbus::Host> host = acbus::console_host_for_process();
+            if (!host) return acbus::STATUS_NO_CONSOLE;
+            acbus::Console console = acbus::console_start(std::move(*host));
+            return acbus::run_timing_report(console);
+        },
+        std::cerr);
 }
