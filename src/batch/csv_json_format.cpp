@@ -2,36 +2,12 @@
 
 #include <vector>
 
+#include "print/exact_text.h"
+
 namespace acbus {
 namespace {
 
 constexpr std::string_view CSV_LINE_END = "\r\n";
-
-std::string csv_field(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
-std::string json_string(std::string_view text) {
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') quoted += '\\';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
-// Free format leaves out the 0 before a leading point, which JSON requires.
-std::string json_number(std::string text) {
-    const std::size_t digits = text.starts_with('-') ? 1 : 0;
-    if (text.compare(digits, 1, ".") == 0) text.insert(digits, "0");
-    return text;
-}
 
 // A record is written as: the entries, the parameter's fields, the value,
 // then the description; all but the value are made once and reused.
@@ -57,15 +33,15 @@ void write_csv(const BatchTimings& timings, TextPieces& out) {
         timings,
         [](const Parameter& p) { return csv_field(p.symbol) + ',' + csv_field(p.bound) + ','; },
         [](std::string_view text) { return ',' + csv_field(text) + std::string(CSV_LINE_END); });
-    out << "xtal_mhz,wait_states,parameter,bound,ns,description" << CSV_LINE_END;
+    out << "xtal_mhz,wait_states,parameter,bound,ns,exact_ns,description" << CSV_LINE_END;
     for_each_computed(timings, [&](const Combination& combination, const TimingTable& table) {
         const std::string entries = csv_field(free_format_trimmed(combination.xtal_mhz)) + ',' +
                                     csv_field(free_format_trimmed(combination.wait_states)) + ',';
         std::size_t row = 0;
         for (const TimingRow& computed : parameter_rows(table)) {
             const std::string field = field_text(computed.value_ns);
-            out << entries << parts.before_value[row] << csv_field(trimmed(field))
-                << parts.after_value[row];
+            out << entries << parts.before_value[row] << csv_field(trimmed(field)) << ","
+                << exact_single_text(computed.value_ns) << parts.after_value[row];
             ++row;
         }
     });
@@ -92,6 +68,7 @@ void write_json(const BatchTimings& timings, TextPieces& out) {
             // The "%" of a value too wide is no number's character.
             const std::string value = overflowed(shown) ? json_string(shown) : std::string(shown);
             out << separator << entries << parts.before_value[row] << value
+                << ", \"exact_ns\": " << exact_single_text(computed.value_ns)
                 << parts.after_value[row];
             separator = ",\n";
             ++row;

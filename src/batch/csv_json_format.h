@@ -1,8 +1,9 @@
 #pragma once
 // The timings as records, one for each parameter and combination, with the
-// fields xtal_mhz, wait_states, parameter, bound, ns and description: CSV
-// after RFC 4180 (a header line, CR LF line ends), or one JSON array of
-// objects, one a line.
+// fields xtal_mhz, wait_states, parameter, bound, ns, exact_ns and
+// description: CSV after RFC 4180 (a header line, CR LF line ends), or one
+// JSON array of objects, one a line. exact_ns is the shortest decimal that
+// reads back to the computed value, where ns is the screen's one decimal.
 
 #include "batch/combination_timings.h"
 #include "batch/format_text.h"
