@@ -1,6 +1,8 @@
 #include "batch/batch.h"
 
 #include "batch/combination_timings.h"
+#include "batch/design_answers.h"
+#include "batch/design_formats.h"
 #include "batch/output_formats.h"
 #include "console/exit_status.h"
 #include "console/file_channel.h"
@@ -45,11 +47,27 @@ int finish_output(std::ostream& out, std::ostream& err) {
     return STATUS_ABANDONED;
 }
 
+// The checks or the solver's answers: every one computed before anything is
+// written, as the timings are.
+int run_design(const BatchRequest& request, std::ostream& out, std::ostream& err) {
+    const DesignAnswers answers = answer_design(request);
+    for (const DesignFailure& failure : answers.failures)
+        err << PROGRAM << failure.values << ": " << error_message(failure.error_code) << '\n';
+    if (!answers.failures.empty()) return STATUS_ABANDONED;
+    write_design(request, answers, [&](std::string_view piece) {
+        if (out) out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    });
+    const int status = finish_output(out, err);
+    if (status != STATUS_NORMAL) return status;
+    return answers.all_met ? STATUS_NORMAL : STATUS_CHECK_FAILED;
+}
+
 // Every combination is computed once before anything is written, each that
 // fails reported as it comes, and again for the output: nothing of the first
 // round is kept.
 int run_batch(const BatchRequest& request, const std::function<Host()>& quiet_host,
               std::ostream& out, std::ostream& err) {
+    if (request.design.device_given) return run_design(request, out, err);
     const BatchTimings timings = batch_timings(request.xtal_mhz, request.wait_states);
     bool failed = false;
     for_each_combination(

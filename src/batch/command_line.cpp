@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "batch/design_spec.h"
 #include "batch/value_list.h"
 
 namespace acbus {
@@ -9,6 +10,10 @@ namespace {
 
 constexpr std::string_view HELP = R"(Usage: acbus
        acbus --xtal LIST --wait LIST [--format report|table|csv|json] [--report]
+       acbus --xtal LIST --wait LIST --device SPEC [--board SPEC] [--format F]
+       acbus --solve --xtal LIST [--wait LIST] --device SPEC [--board SPEC]
+             [--format F]
+       acbus --solve --wait LIST --device SPEC [--board SPEC] [--format F]
        acbus --help | --version
 
 Without arguments acbus asks for the crystal frequency and the number of wait
@@ -22,7 +27,6 @@ writes them to standard output, without the dialogue.
   -x, --xtal LIST    crystal frequencies in MHz, separated by commas
   -w, --wait LIST    wait states, separated by commas; a range such as 0-3
                      gives each whole number from its first end to its last
-                     (at most 1000, with ends below 16777216 in magnitude)
   --format FORMAT    report: the 37 lines of the report file with LF line
                        ends, one report after another (the default for one
                        combination)
@@ -30,8 +34,8 @@ writes them to standard output, without the dialogue.
                        combination (the default for several)
                      csv: a header line, then one row per parameter and
                        combination with the fields xtal_mhz, wait_states,
-                       parameter, bound (min, max or empty), ns and
-                       description; lines end in CR LF
+                       parameter, bound (min, max or empty), ns, exact_ns
+                       and description; lines end in CR LF
                      json: an array of objects with the fields of csv
   --report           also write ACBUSREP as the dialogue does (one
                      combination only)
@@ -41,24 +45,89 @@ writes them to standard output, without the dialogue.
 A long option's value may also follow an equals sign (--xtal=16), and lists
 given in several options add up. Each value is read as at the prompts: blanks
 are passed over, lower case counts as upper case, E or D starts an exponent,
-and &H and &O give hexadecimal and octal numbers. A value that the dialogue
-would refuse is a usage error, and so is one without a digit before any
-exponent ("", ".", "-", "E5", "&H"), which the dialogue takes as 0.
+&H and &O give hexadecimal and octal numbers, and an empty value is 0. A value
+that the dialogue would refuse is a usage error.
 
 Every timing is the text the screen shows for it: one decimal, rounded half
 away from zero, with a "%" in front when it is too wide for its field (a
-string in json, a number otherwise). The crystal and the wait states are
+string in json, a number otherwise). exact_ns is the shortest decimal that
+reads back to the computed value. The crystal and the wait states are
 written as the report file writes them (in json with a 0 before a leading
 point).
 
-Exit status: 0 on success; 2 for a usage error; 3 when a combination cannot
-be computed (a frequency of 0 gives "Division by zero"), with nothing on
+Design check: does a memory meet the bus, with how many wait states, at
+which crystal?
+
+  --device SPEC      the memory's data-sheet times in ns: NAME=VALUE items
+                     separated by commas, or @FILE, a file of NAME = VALUE
+                     lines in which "#" starts a comment. Names are matched
+                     without regard to case; the other names of each are
+                     in parentheses:
+                       tACC  address access, max (tAVQV, tAA)
+                       tCE   chip-enable access, max (tELQV, tACS)
+                       tOE   output-enable access, max (tGLQV, tDOE)
+                       tDF   output float after OE high, max (tGHQZ, tEHQZ,
+                             tOHZ, tHZOE)
+                       tWP   write pulse width, min (tWLWH, tPWE)
+                       tDW   data setup to end of write, min (tDVWH, tSD)
+                       tDH   data hold after end of write, min (tWHDX, tHD)
+                       tAW   address valid to end of write, min (tAVWH)
+                       tAS   address setup to start of write, min (tAVWL, tSA)
+                       tCW   chip select to end of write, min (tELWH, tSCE)
+                       tWR   write recovery, min (tWHAX, tHA)
+  --board SPEC       the path between the chip and the memory, the same way,
+                     each 0 when not given: latch (address latch, data in to
+                     out, max), decoder (chip-select decoder, max), buffer
+                     (data bus transceiver, max); and what the latch and the
+                     wait-state generator need: latch_setup, latch_hold,
+                     latch_width, ready (address valid to READY, max; checked
+                     with wait states above 0)
+  --solve            with --xtal: for each crystal the fewest wait states (0
+                     to 15, or only those of --wait) with which every check
+                     passes; with --wait alone: for each count the fastest
+                     crystal, to 0.001 MHz up to 1000, with which every check
+                     passes (it fails 0.001 MHz above)
+
+Each check is made when its required value is given, "available >= required",
+with the chip's timings less the board's delays:
+  address access               TAVDV - latch - buffer >= tACC
+  chip-enable access           TAVDV - latch - decoder - buffer >= tCE
+  output enable                TRLDV - buffer >= tOE
+  output float                 TRHDZ >= tDF
+  write pulse                  TWLWH >= tWP
+  data setup                   TQVWH - buffer >= tDW
+  data hold                    TWHQX >= tDH
+  address to end of write      TAVLL + TLLWL + TWLWH - latch >= tAW
+  address setup                TAVLL + TLLWL - latch >= tAS
+  chip select to end of write  TAVLL + TLLWL + TWLWH - latch - decoder >= tCW
+  write recovery               TWHLH min >= tWR
+  latch setup                  TAVLL >= latch_setup
+  latch hold                   TLLAX >= latch_hold
+  latch enable width           TLHLL min >= latch_width
+  READY from address           TAVYV >= ready
+Wait states mend the checks of TAVDV, TRLDV, TQVWH and TWLWH. Every
+comparison is exact, on the computed values. The table (the default) shows
+one decimal, a failing margin rounded away from zero; csv and json carry the
+shortest decimal that reads back to the same binary64:
+  checks: xtal_mhz, wait_states, check, available_ns, required_ns,
+    margin_ns, result (pass or fail), mended_by_wait_states (yes or no)
+  --solve --xtal: xtal_mhz, wait_states (empty when no count passes), check
+    (the least margin there, or the failing one), margin_ns
+  --solve --wait: wait_states, xtal_mhz (empty when even 0.001 MHz fails),
+    check (the least margin there), margin_ns
+
+Exit status: 0 on success; 1 when a design check fails or a question of
+--solve has no answer; 2 for a usage error; 3 when a combination cannot be
+computed (a frequency of 0 gives "Division by zero"), with nothing on
 standard output, or when the report file or standard output cannot be
 written. The dialogue ends with 0, or 3 after a run-time error or a break.
 
 Examples:
   acbus -x 12,16,20 -w 0
   acbus -x 16 -w 0-3 --format csv
+  acbus -x 16 -w 0 --device @eprom.txt --board latch=10,buffer=8
+  acbus --solve -x 12,16,20 --device tACC=150,tOE=60
+  acbus --solve -w 0,1 --device @eprom.txt --format csv
 )";
 
 constexpr std::string_view VERSION = "acbus " ACBUS_VERSION "\n";
@@ -87,7 +156,7 @@ std::optional<OutputFormat> format_named(std::string_view name) {
 }
 
 // The options that take a value, by their long name.
-enum class Valued { xtal, wait, format };
+enum class Valued { xtal, wait, format, device, board };
 
 struct Option {
     Valued kind;
@@ -100,12 +169,39 @@ std::optional<Option> valued_option(std::string_view argument) {
     if (argument == "-w") return Option{Valued::wait, argument, std::nullopt};
     for (auto [name, kind] : {std::pair{std::string_view("--xtal"), Valued::xtal},
                               std::pair{std::string_view("--wait"), Valued::wait},
-                              std::pair{std::string_view("--format"), Valued::format}}) {
+                              std::pair{std::string_view("--format"), Valued::format},
+                              std::pair{std::string_view("--device"), Valued::device},
+                              std::pair{std::string_view("--board"), Valued::board}}) {
         if (argument == name) return Option{kind, name, std::nullopt};
         if (argument.starts_with(name) && argument.size() > name.size() &&
             argument[name.size()] == '=')
             return Option{kind, name, argument.substr(name.size() + 1)};
     }
+    return std::nullopt;
+}
+
+bool any_device_value(const DesignValues& values) {
+    for (const ValueName& name : value_names())
+        if (name.source == ValueSource::device && values[name.value]) return true;
+    return false;
+}
+
+// What a design check or a question to the solver needs of the other options.
+std::optional<std::string> design_request_error(const BatchRequest& batch, bool xtal_given,
+                                                bool wait_given,
+                                                std::optional<OutputFormat> format) {
+    const DesignRequest& design = batch.design;
+    if (!design.device_given)
+        return std::string(design.solve ? "--solve" : "--board") + " needs --device" +
+               std::string(SEE_HELP);
+    if (!any_device_value(design.values)) return "--device gives no value";
+    if (design.solve ? !xtal_given && !wait_given : !xtal_given || !wait_given)
+        return std::string(design.solve ? "--solve needs --xtal, --wait or both"
+                                        : "a design check needs both --xtal and --wait") +
+               std::string(SEE_HELP);
+    if (batch.write_report_file) return std::string("--report does not go with --device");
+    if (format == OutputFormat::report)
+        return std::string("--format report does not go with --device: table, csv or json");
     return std::nullopt;
 }
 
@@ -125,6 +221,10 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
         if (argument == "--version") return answer(CommandLine::Action::version);
         if (argument == "--report") {
             batch.write_report_file = true;
+            continue;
+        }
+        if (argument == "--solve") {
+            batch.design.solve = true;
             continue;
         }
         const std::optional<Option> option = valued_option(argument);
@@ -154,8 +254,25 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
                 if (!format)
                     error = "unknown format " + quoted(value) + ": report, table, csv or json";
                 break;
+            case Valued::device:
+                batch.design.device_given = true;
+                error = read_design_spec(option->spelled, ValueSource::device, value,
+                                         batch.design.values);
+                break;
+            case Valued::board:
+                batch.design.board_given = true;
+                error = read_design_spec(option->spelled, ValueSource::board, value,
+                                         batch.design.values);
+                break;
         }
         if (error) return usage_error(*error);
+    }
+    if (batch.design.device_given || batch.design.board_given || batch.design.solve) {
+        std::optional<std::string> error =
+            design_request_error(batch, xtal_given, wait_given, format);
+        if (error) return usage_error(*error);
+        batch.format = format.value_or(OutputFormat::table);
+        return command;
     }
     if (!xtal_given || !wait_given)
         return usage_error("a run without the dialogue needs both --xtal and --wait" +

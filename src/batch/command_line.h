@@ -9,10 +9,20 @@
 #include <vector>
 
 #include "batch/value_list.h"
+#include "design/design_values.h"
 
 namespace acbus {
 
 enum class OutputFormat { report, table, csv, json };
+
+// --device, --board and --solve: the design checks, or the questions the
+// solver answers, instead of the timings.
+struct DesignRequest {
+    bool device_given = false;
+    bool board_given = false;
+    DesignValues values;  // the device's and the board's, as given
+    bool solve = false;
+};
 
 // Holds views into the arguments it was read from.
 struct BatchRequest {
@@ -20,6 +30,7 @@ struct BatchRequest {
     ValueList wait_states{Ranges::allowed, {}, 0};  // a range gives each of its values
     OutputFormat format = OutputFormat::report;
     bool write_report_file = false;  // --report: ACBUSREP as the dialogue writes it
+    DesignRequest design;
 };
 
 struct CommandLine {

@@ -1,0 +1,246 @@
+#include "batch/design_formats.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "design/check_text.h"
+#include "print/exact_text.h"
+
+namespace acbus {
+namespace {
+
+constexpr std::string_view CSV_LINE_END = "\r\n";
+constexpr std::string_view COLUMN_GAP = "  ";
+
+// ---- the table -------------------------------------------------------------
+
+enum class Align { left, right };
+
+// Columns as wide as their widest text, two blanks apart, no blanks at a
+// line's end.
+void write_columns(const std::vector<Align>& align,
+                   const std::vector<std::vector<std::string>>& lines, TextPieces& out) {
+    std::vector<std::size_t> width(align.size(), 0);
+    for (const auto& line : lines)
+        for (std::size_t c = 0; c < line.size(); ++c) width[c] = std::max(width[c], line[c].size());
+    for (const auto& line : lines) {
+        std::string text;
+        for (std::size_t c = 0; c < line.size(); ++c) {
+            if (c > 0) text += COLUMN_GAP;
+            const std::string pad(width[c] - line[c].size(), ' ');
+            text += align[c] == Align::right ? pad + line[c] : line[c] + pad;
+        }
+        text.erase(text.find_last_not_of(' ') + 1);
+        out << text << "\n";
+    }
+}
+
+std::string combination_heading(const Combination& combination) {
+    const std::string wait = free_format_trimmed(combination.wait_states);
+    return free_format_trimmed(combination.xtal_mhz) + " MHz, " + wait +
+           (wait == "1" ? " wait state" : " wait states");
+}
+
+void write_check_table(const BatchRequest& request, TextPieces& out) {
+    const std::vector<Align> align = {Align::left,  Align::right, Align::right,
+                                      Align::right, Align::left,  Align::left};
+    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
+        out << combination_heading(combination) << "\n";
+        std::vector<std::vector<std::string>> lines = {
+            {"check", "available ns", "required ns", "margin ns", "result", "wait states mend"}};
+        for (const CheckResult& r : checks.results())
+            lines.push_back({std::string(r.check->name), available_text(r), required_text(r),
+                             margin_text(r), std::string(result_word(r)),
+                             std::string(mended_word(r))});
+        write_columns(align, lines, out);
+        out << "\n";
+    });
+    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
+        std::string line = combination_heading(combination) + ": ";
+        if (checks.all_pass) {
+            line += "pass";
+        } else {
+            line += "fail:";
+            std::string_view separator = " ";
+            for (const CheckResult& r : checks.results()) {
+                if (r.passes) continue;
+                line += separator;
+                line += r.check->name;
+                separator = ", ";
+            }
+        }
+        out << line << "\n";
+    });
+}
+
+std::string check_name(const std::optional<CheckResult>& result) {
+    return result ? std::string(result->check->name) : std::string();
+}
+
+std::string check_margin(const std::optional<CheckResult>& result) {
+    return result ? margin_text(*result) : std::string();
+}
+
+// 14634 kHz is "14.634", 24000 "24", 1 "0.001": the decimal that an entry
+// reads as the crystal tried.
+std::string khz_text(int khz) {
+    std::string text = std::to_string(khz / 1000);
+    std::string fraction = std::to_string(1000 + khz % 1000).substr(1);
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    if (!fraction.empty()) text += "." + fraction;
+    return text;
+}
+
+void write_fewest_table(const DesignAnswers& answers, TextPieces& out) {
+    std::vector<std::vector<std::string>> lines = {
+        {"XTAL FREQ", "WAIT STATES", "deciding check", "margin ns"}};
+    for (const CrystalAnswer& a : answers.fewest)
+        lines.push_back({free_format_trimmed(a.xtal_mhz) + " MHz",
+                         a.answer.wait_states ? free_format_trimmed(*a.answer.wait_states) : "none",
+                         check_name(a.answer.deciding), check_margin(a.answer.deciding)});
+    write_columns({Align::right, Align::right, Align::left, Align::right}, lines, out);
+}
+
+void write_fastest_table(const DesignAnswers& answers, TextPieces& out) {
+    std::vector<std::vector<std::string>> lines = {
+        {"WAIT STATES", "fastest XTAL", "binding check", "margin ns"}};
+    for (const WaitStateAnswer& a : answers.fastest)
+        lines.push_back({free_format_trimmed(a.wait_states),
+                         a.answer.khz ? khz_text(*a.answer.khz) + " MHz" : "none",
+                         check_name(a.answer.binding), check_margin(a.answer.binding)});
+    write_columns({Align::right, Align::right, Align::left, Align::right}, lines, out);
+}
+
+// ---- CSV and JSON ----------------------------------------------------------
+
+std::string exact_or_empty(const std::optional<CheckResult>& result) {
+    return result ? exact_binary64_text(result->margin_ns) : std::string();
+}
+
+void write_check_csv(const BatchRequest& request, TextPieces& out) {
+    out << "xtal_mhz,wait_states,check,available_ns,required_ns,margin_ns,result,"
+           "mended_by_wait_states"
+        << CSV_LINE_END;
+    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
+        const std::string entries = csv_field(free_format_trimmed(combination.xtal_mhz)) + ',' +
+                                    csv_field(free_format_trimmed(combination.wait_states)) + ',';
+        for (const CheckResult& r : checks.results())
+            out << entries << csv_field(r.check->name) << "," << exact_binary64_text(r.available_ns)
+                << "," << exact_binary64_text(r.required_ns) << ","
+                << exact_binary64_text(r.margin_ns) << "," << result_word(r) << ","
+                << mended_word(r) << CSV_LINE_END;
+    });
+}
+
+void write_fewest_csv(const DesignAnswers& answers, TextPieces& out) {
+    out << "xtal_mhz,wait_states,check,margin_ns" << CSV_LINE_END;
+    for (const CrystalAnswer& a : answers.fewest)
+        out << csv_field(free_format_trimmed(a.xtal_mhz)) << ","
+            << (a.answer.wait_states ? csv_field(free_format_trimmed(*a.answer.wait_states)) : "")
+            << "," << csv_field(check_name(a.answer.deciding)) << ","
+            << exact_or_empty(a.answer.deciding) << CSV_LINE_END;
+}
+
+void write_fastest_csv(const DesignAnswers& answers, TextPieces& out) {
+    out << "wait_states,xtal_mhz,check,margin_ns" << CSV_LINE_END;
+    for (const WaitStateAnswer& a : answers.fastest)
+        out << csv_field(free_format_trimmed(a.wait_states)) << ","
+            << (a.answer.khz ? khz_text(*a.answer.khz) : "") << ","
+            << csv_field(check_name(a.answer.binding)) << "," << exact_or_empty(a.answer.binding)
+            << CSV_LINE_END;
+}
+
+// One object a line, in an array whose brackets stand on lines of their own.
+void write_json_objects(const std::vector<std::string>& objects, TextPieces& out) {
+    out << "[";
+    std::string_view separator = "\n";
+    for (const std::string& object : objects) {
+        out << separator << "  {" << object << "}";
+        separator = ",\n";
+    }
+    out << "\n]\n";
+}
+
+std::string json_or_null(const std::optional<std::string>& number) {
+    return number ? *number : "null";
+}
+
+void write_check_json(const BatchRequest& request, TextPieces& out) {
+    out << "[";
+    std::string_view separator = "\n";
+    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
+        const std::string entries =
+            "\"xtal_mhz\": " + json_number(free_format_trimmed(combination.xtal_mhz)) +
+            ", \"wait_states\": " + json_number(free_format_trimmed(combination.wait_states));
+        for (const CheckResult& r : checks.results()) {
+            out << separator << "  {"
+                << (entries + ", \"check\": " + json_string(r.check->name) +
+                    ", \"available_ns\": " + exact_binary64_text(r.available_ns) +
+                    ", \"required_ns\": " + exact_binary64_text(r.required_ns) +
+                    ", \"margin_ns\": " + exact_binary64_text(r.margin_ns) +
+                    ", \"result\": " + json_string(result_word(r)) +
+                    ", \"mended_by_wait_states\": " + json_string(mended_word(r)))
+                << "}";
+            separator = ",\n";
+        }
+    });
+    out << "\n]\n";
+}
+
+std::string json_check(const std::optional<CheckResult>& result) {
+    return ", \"check\": " + (result ? json_string(result->check->name) : "null") +
+           ", \"margin_ns\": " + (result ? exact_binary64_text(result->margin_ns) : "null");
+}
+
+void write_fewest_json(const DesignAnswers& answers, TextPieces& out) {
+    std::vector<std::string> objects;
+    for (const CrystalAnswer& a : answers.fewest) {
+        std::optional<std::string> wait;
+        if (a.answer.wait_states) wait = json_number(free_format_trimmed(*a.answer.wait_states));
+        objects.push_back("\"xtal_mhz\": " + json_number(free_format_trimmed(a.xtal_mhz)) +
+                          ", \"wait_states\": " + json_or_null(wait) +
+                          json_check(a.answer.deciding));
+    }
+    write_json_objects(objects, out);
+}
+
+void write_fastest_json(const DesignAnswers& answers, TextPieces& out) {
+    std::vector<std::string> objects;
+    for (const WaitStateAnswer& a : answers.fastest) {
+        std::optional<std::string> xtal;
+        if (a.answer.khz) xtal = khz_text(*a.answer.khz);
+        objects.push_back("\"wait_states\": " + json_number(free_format_trimmed(a.wait_states)) +
+                          ", \"xtal_mhz\": " + json_or_null(xtal) + json_check(a.answer.binding));
+    }
+    write_json_objects(objects, out);
+}
+
+}  // namespace
+
+void write_design(const BatchRequest& request, const DesignAnswers& answers,
+                  const TextOutput& output) {
+    const OutputFormat format = request.format;
+    TextPieces out{output, {}};
+    using Kind = DesignAnswers::Kind;
+    switch (format) {
+        case OutputFormat::csv:
+            if (answers.kind == Kind::checks) write_check_csv(request, out);
+            if (answers.kind == Kind::fewest_wait_states) write_fewest_csv(answers, out);
+            if (answers.kind == Kind::fastest_crystal) write_fastest_csv(answers, out);
+            break;
+        case OutputFormat::json:
+            if (answers.kind == Kind::checks) write_check_json(request, out);
+            if (answers.kind == Kind::fewest_wait_states) write_fewest_json(answers, out);
+            if (answers.kind == Kind::fastest_crystal) write_fastest_json(answers, out);
+            break;
+        case OutputFormat::table:
+        case OutputFormat::report:  // refused with --device; the table stands in
+            if (answers.kind == Kind::checks) write_check_table(request, out);
+            if (answers.kind == Kind::fewest_wait_states) write_fewest_table(answers, out);
+            if (answers.kind == Kind::fastest_crystal) write_fastest_table(answers, out);
+            break;
+    }
+    out.flush();
+}
+
+}  // namespace acbus

@@ -1,0 +1,104 @@
+#include "batch/design_spec.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "batch/value_list.h"
+#include "console/runtime_error.h"
+#include "numbers/parse_number.h"
+
+namespace acbus {
+namespace {
+
+std::string_view without_blanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// A text without a digit ("", ".", "+", "&H") gives 0 at a prompt; as a
+// time from a data sheet it is no number.
+bool has_digit(std::string_view text) {
+    const bool based = text.find('&') != std::string_view::npos;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') return true;
+        if (based && ((c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) return true;
+    }
+    return false;
+}
+
+// One NAME=VALUE item; `where` names its place for the messages.
+std::optional<std::string> read_item(const std::string& where, ValueSource source,
+                                     std::string_view item, DesignValues& values) {
+    const std::size_t equals = item.find('=');
+    const std::string_view name = without_blanks(item.substr(0, equals));
+    if (name.empty()) return where + "item " + quoted(item) + " has no name";
+    const std::optional<DesignValue> value = value_named(source, name);
+    if (!value)
+        return where + "name " + quoted(name) + " is not a " +
+               (source == ValueSource::device ? "device" : "board") + " value (see acbus --help)";
+    const std::string named = where + std::string(name_of(*value).name);
+    if (equals == std::string_view::npos) return named + " has no value";
+    const std::string_view text = item.substr(equals + 1);
+    if (without_blanks(text).empty()) return named + " has no value";
+    if (values[*value])
+        return named + " is given twice" +
+               (name == name_of(*value).name ? "" : " (as " + quoted(name) + ")");
+    if (text.size() > static_cast<std::size_t>(MAX_ENTRY_LENGTH))
+        return named + " value " + quoted(text) + " is longer than an entry (" +
+               std::to_string(MAX_ENTRY_LENGTH) + " characters)";
+    std::optional<Single> read;
+    try {
+        read = accept_entry(text);
+    } catch (const RuntimeError& error) {
+        if (error.code() != ERROR_OVERFLOW) throw;
+        return named + " value " + quoted(text) + ": " + std::string(error_message(error.code()));
+    }
+    if (!read || !has_digit(text))
+        return named + " value " + quoted(text) + " is not a number of ns";
+    if (read->negative()) return named + " value " + quoted(text) + " is negative";
+    values[*value] = *read;
+    return std::nullopt;
+}
+
+std::optional<std::string> read_file(const std::string& where, ValueSource source,
+                                     std::string_view path, DesignValues& values) {
+    std::error_code ignored;
+    std::ifstream file;
+    // A directory opens, and reads as nothing.
+    if (!std::filesystem::is_directory(std::string(path), ignored))
+        file.open(std::string(path), std::ios::binary);
+    std::stringstream text;
+    if (file.is_open()) text << file.rdbuf();
+    if (!file.is_open() || file.bad()) return where + "file " + quoted(path) + " cannot be read";
+    std::string line;
+    for (int number = 1; std::getline(text, line); ++number) {
+        std::string_view content = line;
+        if (content.ends_with('\r')) content.remove_suffix(1);
+        content = content.substr(0, content.find('#'));
+        if (without_blanks(content).empty()) continue;
+        const std::string place =
+            where + "file " + quoted(path) + " line " + std::to_string(number) + ": ";
+        if (auto error = read_item(place, source, content, values)) return error;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> read_design_spec(std::string_view option, ValueSource source,
+                                            std::string_view spec, DesignValues& values) {
+    const std::string where = std::string(option) + " ";
+    if (spec.starts_with('@')) return read_file(where, source, spec.substr(1), values);
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = spec.find(',', start);
+        const std::string_view item = spec.substr(start, comma - start);
+        if (auto error = read_item(where, source, item, values)) return error;
+        if (comma == std::string_view::npos) return std::nullopt;
+        start = comma + 1;
+    }
+}
+
+}  // namespace acbus

@@ -1,0 +1,22 @@
+#pragma once
+// The SPEC of --device and --board: NAME=VALUE items separated by commas, or
+// @FILE, a text file of "NAME = VALUE" lines where "#" starts a comment and
+// blank lines are passed over. Each value is a number of ns read as a typed
+// entry is.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "design/design_values.h"
+
+namespace acbus {
+
+// Adds the values of `spec` to `values`; on an unknown name, a name given
+// twice, a missing value, a value that is not a number of ns (or is
+// negative) or a file that cannot be read, gives the usage error that names
+// it. `option` is the option as it was spelled.
+std::optional<std::string> read_design_spec(std::string_view option, ValueSource source,
+                                            std::string_view spec, DesignValues& values);
+
+}  // namespace acbus
