@@ -41,23 +41,24 @@ std::optional<std::string> read_item(const std::string& where, ValueSource sourc
     const std::string named = where + std::string(name_of(*value).name);
     if (equals == std::string_view::npos) return named + " has no value";
     const std::string_view text = item.substr(equals + 1);
+    const std::string shown = quoted(without_blanks(text));
     if (without_blanks(text).empty()) return named + " has no value";
     if (values[*value])
         return named + " is given twice" +
                (name == name_of(*value).name ? "" : " (as " + quoted(name) + ")");
     if (text.size() > static_cast<std::size_t>(MAX_ENTRY_LENGTH))
-        return named + " value " + quoted(text) + " is longer than an entry (" +
+        return named + " value " + shown + " is longer than an entry (" +
                std::to_string(MAX_ENTRY_LENGTH) + " characters)";
     std::optional<Single> read;
     try {
         read = accept_entry(text);
     } catch (const RuntimeError& error) {
         if (error.code() != ERROR_OVERFLOW) throw;
-        return named + " value " + quoted(text) + ": " + std::string(error_message(error.code()));
+        return named + " value " + shown + ": " + std::string(error_message(error.code()));
     }
     if (!read || !has_digit(text))
-        return named + " value " + quoted(text) + " is not a number of ns";
-    if (read->negative()) return named + " value " + quoted(text) + " is negative";
+        return named + " value " + shown + " is not a number of ns";
+    if (read->negative()) return named + " value " + shown + " is negative";
     values[*value] = *read;
     return std::nullopt;
 }

@@ -1,7 +1,10 @@
 #include "print/exact_text.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "numbers/binary64.h"
 
@@ -20,10 +23,37 @@ std::string shortest(Number value) {
 // From E = −124 on a Single is a binary32 normal of the same value whose
 // neighbours on both sides are the Single's neighbours too, so the shortest
 // text of the float reads back to the Single. Lower down binary32 holds fewer
-// bits (or, at 2^−126, a wider gap below), and the text of the binary64 is
-// used: it lies within half a binary64 step of the value, far closer than
-// any other Single, though it may be longer than it needs to be.
+// bits (or, at 2^−126, a wider gap below).
 constexpr int LOWEST_FLOAT_EXPONENT = -124;
+
+// Whether the decimal `text` reads back to `value`. Its nearest binary64 lies
+// on the same side of every midpoint between two Singles as the text itself
+// (a midpoint has 25 bits, so it is a binary64, and would be nearer), unless
+// it is that midpoint: then the text is not taken.
+bool reads_back(std::string_view text, Single value) {
+    double read = 0;
+    std::from_chars(text.data(), text.data() + text.size(), read);
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(read), &exponent);
+    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    // The 29 bits below a Single's 24: a midpoint has only the first of them.
+    constexpr std::uint64_t HALF = std::uint64_t{1} << 28;
+    if ((significand & (2 * HALF - 1)) == HALF) return false;
+    return round_to_single(read < 0, significand, exponent - 53) == value;
+}
+
+// Below the binary32 normals: the fewest significant digits, correctly
+// rounded from the exact value, that read back.
+std::string shortest_tiny(Single value) {
+    const double exact = to_binary64(value);
+    char text[64];
+    for (int precision = 0;; ++precision) {
+        const std::to_chars_result end = std::to_chars(text, text + sizeof text, exact,
+                                                       std::chars_format::scientific, precision);
+        if (precision >= 16 || reads_back(std::string_view(text, end.ptr - text), value))
+            return std::string(text, end.ptr);
+    }
+}
 
 }  // namespace
 
@@ -31,7 +61,7 @@ std::string exact_single_text(Single value) {
     const double exact = to_binary64(value);
     if (is_zero(value) || value.exponent() >= LOWEST_FLOAT_EXPONENT)
         return shortest(static_cast<float>(exact));
-    return shortest(exact);
+    return shortest_tiny(value);
 }
 
 std::string exact_binary64_text(double value) {

@@ -1,0 +1,160 @@
+// The design options on the command line: the device's and the board's
+// values by every name, from a list or a file, the questions --solve asks,
+// and the usage errors that name what is wrong.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "batch/command_line.h"
+#include "design/design_checks.h"
+#include "support/exact_value.h"
+
+namespace acbus::testing {
+namespace {
+
+using Arguments = std::vector<std::string_view>;
+using Action = CommandLine::Action;
+using enum DesignValue;
+
+std::string given(const CommandLine& command, DesignValue value) {
+    const std::optional<Single>& v = command.batch.design.values[value];
+    return v ? exact_decimal(*v) : "-";
+}
+
+TEST(DesignOptions, ReadEveryNameAndAliasWithoutRegardToCase) {
+    const CommandLine command = read_command_line(
+        {"-x", "16", "-w", "0", "--device", "TAA=70, tacs = 65 ,tDOE=1 5,thzoe=.5,tWLWH=&H32",
+         "--device=tSD=30,tHD=0,tAVWH=60,tSA=0,tSCE=60,tHA=1E1", "--board",
+         "latch=10,DECODER=7.5,buffer=0.1,latch_setup=5,latch_hold=3,"
+         "latch_width=20,ready=40"});
+    ASSERT_EQ(command.action, Action::batch) << command.usage_error;
+    const struct {
+        DesignValue value;
+        const char* exact;
+    } rows[] = {
+        {tACC, "70"},        {tCE, "65"},
+        {tOE, "15"},         {tDF, "0.5"},
+        {tWP, "50"},         {tDW, "30"},
+        {tDH, "0"},          {tAW, "60"},
+        {tAS, "0"},          {tCW, "60"},
+        {tWR, "10"},         {latch, "10"},
+        {decoder, "7.5"},    {buffer, "0.100000001490116119384765625"},
+        {latch_setup, "5"},  {latch_hold, "3"},
+        {latch_width, "20"}, {ready, "40"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(given(command, row.value), row.exact) << name_of(row.value).name;
+    EXPECT_TRUE(command.batch.design.device_given);
+    EXPECT_FALSE(command.batch.design.solve);
+    EXPECT_EQ(command.batch.format, OutputFormat::table);
+}
+
+TEST(DesignOptions, ReadAFileOfLinesWithComments) {
+    const std::string path = ::testing::TempDir() + "design_options_device.txt";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "# an example part\n"
+                "\n"
+                "tACC = 150   # address access\r\n"
+                "   tOE=60\n"
+                "\t\n"
+                "tDF = 50";  // no line end after the last
+    }
+    const CommandLine command =
+        read_command_line({"--solve", "-w", "0", "--device", "@" + path, "--device", "tCE=140"});
+    std::remove(path.c_str());
+    ASSERT_EQ(command.action, Action::batch) << command.usage_error;
+    EXPECT_EQ(given(command, tACC), "150");
+    EXPECT_EQ(given(command, tOE), "60");
+    EXPECT_EQ(given(command, tDF), "50");
+    EXPECT_EQ(given(command, tCE), "140");
+    EXPECT_EQ(given(command, tWP), "-");
+    EXPECT_TRUE(command.batch.design.solve);
+    EXPECT_EQ(command.batch.xtal_mhz.count, 0u);
+}
+
+TEST(DesignOptions, UsageErrorsNameTheFault) {
+    const std::string bad_line = ::testing::TempDir() + "design_options_bad.txt";
+    {
+        std::ofstream file(bad_line, std::ios::binary);
+        file << "tACC = 150\n# fine so far\ntOE = -60\n";
+    }
+    const std::string missing = ::testing::TempDir() + "design_options_missing.txt";
+    const std::string at_bad = "@" + bad_line;
+    const std::string at_missing = "@" + missing;
+    const struct {
+        Arguments arguments;
+        std::string message;
+    } rows[] = {
+        {{"-x", "16", "-w", "0", "--device", "tXYZ=5"},
+         R"(--device name "tXYZ" is not a device value (see acbus --help))"},
+        {{"-x", "16", "-w", "0", "--device", "latch=5"},
+         R"(--device name "latch" is not a device value (see acbus --help))"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=5", "--board", "tACC=5"},
+         R"(--board name "tACC" is not a board value (see acbus --help))"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=5,tACC=6"}, "--device tACC is given twice"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=5", "--device", "tAA=6"},
+         R"(--device tACC is given twice (as "tAA"))"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=-5"}, R"(--device tACC value "-5" is negative)"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=-1E-3"},
+         R"(--device tACC value "-1E-3" is negative)"},
+        {{"-x", "16", "-w", "0", "--device", "tACC="}, "--device tACC has no value"},
+        {{"-x", "16", "-w", "0", "--device", "tACC= "}, "--device tACC has no value"},
+        {{"-x", "16", "-w", "0", "--device", "tACC"}, "--device tACC has no value"},
+        {{"-x", "16", "-w", "0", "--device", "=5"}, R"(--device item "=5" has no name)"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=5,"}, R"(--device item "" has no name)"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=150ns"},
+         R"(--device tACC value "150ns" is not a number of ns)"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=."},
+         R"(--device tACC value "." is not a number of ns)"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=1e40"},
+         R"(--device tACC value "1e40": Overflow)"},
+        {{"-x", "16", "-w", "0", "--device", at_bad},
+         "--device file \"" + bad_line + "\" line 3: tOE value \"-60\" is negative"},
+        {{"-x", "16", "-w", "0", "--device", at_missing},
+         "--device file \"" + missing + "\" cannot be read"},
+        {{"-x", "16", "-w", "0", "--device"}, "--device needs a value (see acbus --help)"},
+        {{"-x", "16", "-w", "0", "--board", "latch=5"},
+         "--board needs --device (see acbus --help)"},
+        {{"--solve", "-x", "16"}, "--solve needs --device (see acbus --help)"},
+        {{"--solve", "--device", "tACC=5"},
+         "--solve needs --xtal, --wait or both (see acbus --help)"},
+        {{"-x", "16", "--device", "tACC=5"},
+         "a design check needs both --xtal and --wait (see acbus --help)"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=5", "--report"},
+         "--report does not go with --device"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=5", "--format", "report"},
+         "--format report does not go with --device: table, csv or json"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=5\x1b[2J"},
+         R"(--device tACC value "5\e[2J" is not a number of ns)"},
+    };
+    for (const auto& row : rows) {
+        const CommandLine command = read_command_line(row.arguments);
+        EXPECT_EQ(command.action, Action::usage_error) << row.message;
+        EXPECT_EQ(command.usage_error, row.message);
+    }
+    std::remove(bad_line.c_str());
+}
+
+TEST(DesignOptions, TheHelpNamesEveryValueAndAlias) {
+    const std::string_view help = help_text();
+    for (const ValueName& name : value_names()) {
+        EXPECT_NE(help.find(name.name), std::string_view::npos) << name.name;
+        for (std::string_view alias : name.aliases) {
+            if (alias.empty()) continue;
+            EXPECT_NE(help.find(alias), std::string_view::npos) << alias;
+        }
+    }
+    for (const DesignCheck& check : design_checks())
+        EXPECT_NE(help.find("  " + std::string(check.name) + "  "), std::string_view::npos)
+            << check.name;
+    for (std::string_view option : {"--device SPEC", "--board SPEC", "--solve"})
+        EXPECT_NE(help.find(option), std::string_view::npos) << option;
+}
+
+}  // namespace
+}  // namespace acbus::testing
