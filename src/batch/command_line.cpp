@@ -120,7 +120,9 @@ Exit status: 0 on success; 1 when a design check fails or a question of
 --solve has no answer; 2 for a usage error; 3 when a combination cannot be
 computed (a frequency of 0 gives "Division by zero"), with nothing on
 standard output, or when the report file or standard output cannot be
-written. The dialogue ends with 0, or 3 after a run-time error or a break.
+written. The dialogue ends with 0; 2 when the terminal is smaller than 40
+columns by 24 lines; 3 after a run-time error or a break. Anywhere, a fault
+with no message of its own (no memory left) gives one line and status 3.
 
 Examples:
   acbus -x 12,16,20 -w 0

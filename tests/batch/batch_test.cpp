@@ -91,6 +91,17 @@ TEST(Batch, ATableColumnWidensForAWideValue) {
     EXPECT_EQ(lines[5], "TLLYV max        930.0 nS   %9999930.0 nS          -70.0 nS");
 }
 
+// "1.5E-09" is two characters wider than a value's field: every column, the
+// crystals and the values too, widens to seven.
+TEST(Batch, ATableColumnWidensForAWideWaitStateCount) {
+    const Lines lines = lines_of(run_batch({"-x", "16,20", "-w", "1.5E-9"}).out);
+    ASSERT_EQ(lines.size(), 34u);
+    EXPECT_EQ(lines[0], "XTAL FREQ          16 MHz       20 MHz");
+    EXPECT_EQ(lines[1], "WAIT STATES   1.5E-09      1.5E-09");
+    EXPECT_EQ(lines[2], "TOSC             62.5 nS      50.0 nS");
+    EXPECT_EQ(lines[33], "TRHAX min        32.5 nS      20.0 nS");
+}
+
 TEST(Batch, CsvHasAHeaderAndOneRowPerParameterAndCombination) {
     const BatchRun run = run_batch({"-x", "16", "-w", "0-3", "--format", "csv"});
     EXPECT_EQ(run.status, 0);
@@ -217,16 +228,72 @@ TEST(Batch, EveryCombinationThatFailsIsReportedAndNothingIsWritten) {
     EXPECT_EQ(zero.hosts_made, 0);
 }
 
+const std::string HELP = R"(Usage: acbus
+       acbus --xtal LIST --wait LIST [--format report|table|csv|json] [--report]
+       acbus --help | --version
+
+Without arguments acbus asks for the crystal frequency and the number of wait
+states, shows the 32 bus AC timings of the 8XC196KC in two pages and writes
+them to the report file ACBUSREP in the current directory.
+
+With --xtal and --wait it computes the timings for every combination of the
+values given, crystals in the order given and wait states within each, and
+writes them to standard output, without the dialogue.
+
+  -x, --xtal LIST    crystal frequencies in MHz, separated by commas
+  -w, --wait LIST    wait states, separated by commas; a range such as 0-3
+                     gives each whole number from its first end to its last
+                     (at most 1000, with ends below 16777216 in magnitude)
+  --format FORMAT    report: the 37 lines of the report file with LF line
+                       ends, one report after another (the default for one
+                       combination)
+                     table: one row per parameter, one column per
+                       combination (the default for several)
+                     csv: a header line, then one row per parameter and
+                       combination with the fields xtal_mhz, wait_states,
+                       parameter, bound (min, max or empty), ns and
+                       description; lines end in CR LF
+                     json: an array of objects with the fields of csv
+  --report           also write ACBUSREP as the dialogue does (one
+                     combination only)
+  --help             show this text
+  --version          show the version
+
+A long option's value may also follow an equals sign (--xtal=16), and lists
+given in several options add up. Each value is read as at the prompts: blanks
+are passed over, lower case counts as upper case, E or D starts an exponent,
+and &H and &O give hexadecimal and octal numbers. A value that the dialogue
+would refuse is a usage error, and so is one without a digit before any
+exponent ("", ".", "-", "E5", "&H"), which the dialogue takes as 0.
+
+Every timing is the text the screen shows for it: one decimal, rounded half
+away from zero, with a "%" in front when it is too wide for its field (a
+string in json, a number otherwise). The crystal and the wait states are
+written as the report file writes them (in json with a 0 before a leading
+point).
+
+Exit status: 0 on success; 2 for a usage error; 3 when a combination cannot
+be computed (a frequency of 0 gives "Division by zero"), with nothing on
+standard output, or when the report file or standard output cannot be
+written. The dialogue ends with 0; 2 when the terminal is smaller than 40
+columns by 24 lines; 3 after a run-time error or a break. Anywhere, a fault
+with no message of its own (no memory left) gives one line and status 3.
+
+Examples:
+  acbus -x 12,16,20 -w 0
+  acbus -x 16 -w 0-3 --format csv
+)";
+
 TEST(Batch, HelpVersionAndUsageErrors) {
     const BatchRun help = run_batch({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out, help_text());
+    EXPECT_EQ(help.out, HELP);
     EXPECT_EQ(help.err, "");
     for (const std::string& line : lines_of(help.out)) EXPECT_LE(line.size(), 80u) << line;
 
     const BatchRun version = run_batch({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, version_text());
+    EXPECT_EQ(version.out, "acbus 1.0.0\n");
 
     const BatchRun usage = run_batch({"-x", "16MHZ", "-w", "0"});
     EXPECT_EQ(usage.status, 2);

@@ -164,6 +164,18 @@ TEST(CommandLine, WaitStatesTakeRangesOfWholeNumbers) {
     EXPECT_EQ(exact(longest.batch.wait_states).back(), "999");
 }
 
+// The longest entry the line editor takes is the longest value.
+TEST(CommandLine, AValueOfTheLongestEntryIsTaken) {
+    const std::string sixteen = "16." + std::string(252, '0');
+    const std::string range = "0-" + std::string(252, ' ') + "3";
+    ASSERT_EQ(sixteen.size(), 255u);
+    ASSERT_EQ(range.size(), 255u);
+    const CommandLine command = read_command_line({"-x", sixteen, "-w", range});
+    ASSERT_EQ(command.action, Action::batch) << command.usage_error;
+    EXPECT_EQ(exact(command.batch.xtal_mhz), (Values{"16"}));
+    EXPECT_EQ(exact(command.batch.wait_states), (Values{"0", "1", "2", "3"}));
+}
+
 // What the dialogue refuses with "?Redo from start" or "Overflow" is refused
 // here, by name.
 TEST(CommandLine, RefusedValuesAreUsageErrorsThatNameThem) {

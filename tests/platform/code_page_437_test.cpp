@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
+#include <string>
+#include <string_view>
 
 namespace acbus {
 namespace {
@@ -21,6 +24,34 @@ TEST(CodePage437, KnownGlyphs) {
     for (const Row& row : rows) {
         EXPECT_EQ(glyph_code_point(row.code), row.glyph) << int{row.code};
     }
+}
+
+// The published chart of the PC character set, sixteen codes a line, as the
+// glyphs themselves; code 255 is the no-break space.
+TEST(CodePage437, EveryGlyphIsTheOneOfThePublishedChart) {
+    const std::string_view chart[] = {
+        " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼",       // 0-15: code 0 shows as a blank
+        "►◄↕‼¶§▬↨↑↓→←∟↔▲▼",       // 16-31
+        "ÇüéâäàåçêëèïîìÄÅ",       // 128-143
+        "ÉæÆôöòûùÿÖÜ¢£¥₧ƒ",       // 144-159
+        "áíóúñÑªº¿⌐¬½¼¡«»",       // 160-175
+        "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",       // 176-191
+        "└┴┬├─┼╞╟╚╔╩╦╠═╬╧",       // 192-207
+        "╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀",       // 208-223
+        "αßΓπΣσµτΦΘΩδ∞φε∩",       // 224-239
+        "≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0",  // 240-255
+    };
+    const int first_codes[] = {0, 16, 128, 144, 160, 176, 192, 208, 224, 240};
+    for (std::size_t line = 0; line < std::size(chart); ++line) {
+        std::string glyphs;
+        for (int code = first_codes[line]; code < first_codes[line] + 16; ++code)
+            glyphs += glyph_utf8(static_cast<std::uint8_t>(code));
+        EXPECT_EQ(glyphs, chart[line]) << "codes from " << first_codes[line];
+    }
+    EXPECT_EQ(glyph_utf8(127), "⌂");
+    for (int code = 32; code < 127; ++code)
+        EXPECT_EQ(glyph_utf8(static_cast<std::uint8_t>(code)),
+                  std::string(1, static_cast<char>(code)));
 }
 
 TEST(CodePage437, GlyphsAsUtf8) {

@@ -9,13 +9,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <exception>
 #include <string>
 
-#include "platform/terminal_mode.h"
 #include "platform/signal_handlers.h"
+#include "platform/terminal_mode.h"
 
 namespace acbus {
 namespace {
@@ -157,11 +158,17 @@ TEST(TerminalHost, LoneEscapeAfterAShortWaitKeepsTheNextKey) {
     PseudoTerminal pty;
     ASSERT_GE(pty.terminal, 0);
     Host host = pty.host();
-    pty.type("\x1b");
-    const auto before = std::chrono::steady_clock::now();
-    EXPECT_EQ(key_of(host.keyboard.next(KeyWait::block)), KEY_ESC);
-    EXPECT_GE(std::chrono::steady_clock::now() - before,
-              std::chrono::milliseconds(ESCAPE_TIMEOUT_MS));
+    // The wait is 40 ms. The shortest of three tries is far from any delay
+    // of a loaded machine, and still far below a wait ten times as long.
+    auto shortest = std::chrono::steady_clock::duration::max();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        pty.type("\x1b");
+        const auto before = std::chrono::steady_clock::now();
+        EXPECT_EQ(key_of(host.keyboard.next(KeyWait::block)), KEY_ESC);
+        shortest = std::min(shortest, std::chrono::steady_clock::now() - before);
+    }
+    EXPECT_GE(shortest, std::chrono::milliseconds(40));
+    EXPECT_LT(shortest, std::chrono::milliseconds(200));
     pty.type("\x1bx");
     EXPECT_EQ(key_of(host.keyboard.next(KeyWait::block)), KEY_ESC);
     EXPECT_EQ(key_of(host.keyboard.next(KeyWait::block)), (KeyPress{'x', 0}));
