@@ -24,6 +24,11 @@ bool names_utf8(std::string_view locale) {
     return letters == "utf8";
 }
 
+// "1 line", "2 lines".
+std::string counted(int count, std::string_view noun) {
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
 }  // namespace
 
 bool names_a_terminal(const char* term) {
@@ -50,10 +55,9 @@ std::optional<int> screen_width_for(TerminalSize size) {
 }
 
 std::string too_small_message(TerminalSize size) {
-    return "acbus: the terminal has " + std::to_string(size.columns) + " columns and " +
-           std::to_string(size.lines) + " lines; it needs at least " +
-           std::to_string(MIN_TERMINAL_COLUMNS) + " columns and " +
-           std::to_string(MIN_TERMINAL_LINES) + " lines";
+    return "acbus: the terminal has " + counted(size.columns, "column") + " and " +
+           counted(size.lines, "line") + "; it needs at least " +
+           counted(MIN_TERMINAL_COLUMNS, "column") + " and " + counted(MIN_TERMINAL_LINES, "line");
 }
 
 }  // namespace acbus

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 namespace acbus {
 namespace {
@@ -49,9 +50,13 @@ TEST(TerminalEnvironment, ScreenWidthBySize) {
 }
 
 TEST(TerminalEnvironment, TooSmallIsOneLineNamingTheSizes) {
+    const std::string needs = "; it needs at least 40 columns and 24 lines";
     EXPECT_EQ(too_small_message({25, 30}),
-              "acbus: the terminal has 30 columns and 25 lines; it needs at least 40 columns and "
-              "24 lines");
+              "acbus: the terminal has 30 columns and 25 lines" + needs);
+    EXPECT_EQ(too_small_message({1, 1000}),
+              "acbus: the terminal has 1000 columns and 1 line" + needs);
+    EXPECT_EQ(too_small_message({30, 1}), "acbus: the terminal has 1 column and 30 lines" + needs);
+    EXPECT_EQ(too_small_message({0, 0}), "acbus: the terminal has 0 columns and 0 lines" + needs);
 }
 
 }  // namespace
