@@ -18,15 +18,19 @@ namespace acbus {
 namespace {
 
 // ---- New files awaiting their name ----------------------------------------
-// A file is written under a name of its own and takes its real name only when
-// it is committed. The paths live in fixed buffers so that the cleanup of a
-// terminating signal can remove every new file without allocating; the step
-// that makes or ends a new file and the flag that records it happen with the
-// terminating signals held, so the cleanup never misses one or removes a file
-// that is not this process's.
+// A file is written without a name where the system has unnamed files
+// (O_TMPFILE), and otherwise under a hidden name of its own; it takes its real
+// name only when it is committed, by way of a hidden name when it had none.
+// So after a SIGKILL nothing is left where unnamed files exist. The paths live
+// in fixed buffers so that the cleanup of a terminating signal can remove
+// every named new file without allocating; the step that names or removes a
+// new file and the flag that records it happen with the terminating signals
+// held, so the cleanup never misses one or removes a file that is not this
+// process's.
 
 struct NewFile {
-    std::atomic<bool> exists{false};  // the cleanup reads only this and `path`
+    bool in_use = false;
+    std::atomic<bool> named{false};  // `path` names it; the cleanup reads only these two
     char path[PATH_MAX] = {};
     char name[PATH_MAX] = {};  // the file it replaces
     int handle = -1;
@@ -37,20 +41,20 @@ NewFile new_files[NEW_FILE_SLOTS];
 
 void remove_new_files() {
     for (NewFile& file : new_files) {
-        if (file.exists.load()) unlink(file.path);
+        if (file.named.load()) unlink(file.path);
     }
 }
 
 NewFile* new_file_of(int handle) {
     for (NewFile& file : new_files) {
-        if (file.exists.load() && file.handle == handle) return &file;
+        if (file.in_use && file.handle == handle) return &file;
     }
     return nullptr;
 }
 
 NewFile* free_slot() {
     for (NewFile& file : new_files) {
-        if (!file.exists.load()) return &file;
+        if (!file.in_use) return &file;
     }
     return nullptr;
 }
@@ -61,6 +65,16 @@ std::uint64_t mixed(std::uint64_t value) {
     value = (value ^ (value >> 27)) * 0x94D049BB133111EBu;
     return value ^ (value >> 31);
 }
+
+std::uint64_t name_seed() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return mixed(static_cast<std::uint64_t>(getpid()) << 32 ^
+                 static_cast<std::uint64_t>(now.tv_nsec) ^
+                 static_cast<std::uint64_t>(now.tv_sec) << 20);
+}
+
+constexpr int NAME_ATTEMPTS = 100;
 
 // ".NAME.xxxxxxxx" beside NAME: hidden, and unlikely to be anyone else's; the
 // exclusive create settles it.
@@ -80,20 +94,54 @@ bool write_new_path(const std::string& name, std::uint64_t seed, char (&path)[PA
     return true;
 }
 
-FileStatus open_new_file(const FileSystemCalls& calls, const std::string& name, NewFile& file) {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    const std::uint64_t seed =
-        mixed(static_cast<std::uint64_t>(getpid()) << 32 ^ static_cast<std::uint64_t>(now.tv_nsec) ^
-              static_cast<std::uint64_t>(now.tv_sec) << 20);
-    for (std::uint64_t attempt = 0; attempt < 100; ++attempt) {
-        if (!write_new_path(name, mixed(seed + attempt), file.path)) return FileStatus::refused;
+// The directory that holds `name`.
+std::string directory_of(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// The path by which an open descriptor can be given a name (linkat with
+// AT_SYMLINK_FOLLOW), where the system shows its descriptors there.
+std::string descriptor_path(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// Errors by which open(2) says that the system or the file system has no
+// unnamed files.
+bool lacks_unnamed_files(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// A new file without a name in the directory of `name`. Ok with no file made
+// when the system has no unnamed files, or no way to name one later.
+FileStatus open_unnamed_file(const FileSystemCalls& calls, const std::string& name, mode_t mode,
+                             NewFile& file) {
+    const int fd = calls.open(directory_of(name).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd < 0)
+        return lacks_unnamed_files(errno) ? FileStatus::ok : file_status_of_errno(errno, false);
+    struct stat seen {};
+    if (stat(descriptor_path(fd).c_str(), &seen) != 0) {
+        calls.close(fd);
+        return FileStatus::ok;
+    }
+    file.handle = fd;
+    return FileStatus::ok;
+}
+
+// A new file under a hidden name of its own.
+FileStatus open_named_file(const FileSystemCalls& calls, const std::string& name, mode_t mode,
+                           NewFile& file) {
+    const std::uint64_t seed = name_seed();
+    for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
+        if (!write_new_path(name, mixed(seed + static_cast<std::uint64_t>(attempt)), file.path))
+            return FileStatus::refused;
         const TerminationSignalsHeld held;
         const int fd =
-            calls.open(file.path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            calls.open(file.path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
             file.handle = fd;
-            file.exists.store(true);
+            file.named.store(true);
             return FileStatus::ok;
         }
         if (errno == EEXIST || errno == EINTR) continue;
@@ -102,51 +150,84 @@ FileStatus open_new_file(const FileSystemCalls& calls, const std::string& name, 
     return FileStatus::refused;
 }
 
-// Takes the name of the new file away and frees its slot; the descriptor is
-// already closed.
-void unlink_new_file(NewFile& file) {
+FileStatus open_new_file(const FileSystemCalls& calls, const std::string& name, mode_t mode,
+                         NewFile& file) {
+    file.handle = -1;
+    const FileStatus status = open_unnamed_file(calls, name, mode, file);
+    if (status != FileStatus::ok || file.handle >= 0) return status;
+    return open_named_file(calls, name, mode, file);
+}
+
+// Gives an unnamed new file a hidden name beside `name`, for the rename.
+FileStatus name_new_file(const FileSystemCalls& calls, NewFile& file) {
+    const std::string source = descriptor_path(file.handle);
+    const std::uint64_t seed = name_seed();
+    for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
+        if (!write_new_path(file.name, mixed(seed + static_cast<std::uint64_t>(attempt)),
+                            file.path))
+            return FileStatus::refused;
+        const TerminationSignalsHeld held;
+        if (calls.linkat(AT_FDCWD, source.c_str(), AT_FDCWD, file.path, AT_SYMLINK_FOLLOW) == 0) {
+            file.named.store(true);
+            return FileStatus::ok;
+        }
+        if (errno == EEXIST || errno == EINTR) continue;
+        return file_status_of_errno(errno, true);
+    }
+    return FileStatus::refused;
+}
+
+// Takes the name of the new file away, when it has one, and frees its slot;
+// the descriptor is already closed.
+void forget_new_file(NewFile& file) {
     const TerminationSignalsHeld held;
-    unlink(file.path);
-    file.exists.store(false);
+    if (file.named.load()) unlink(file.path);
+    file.named.store(false);
+    file.in_use = false;
 }
 
 // Removes the new file and frees its slot.
 void remove_new_file(const FileSystemCalls& calls, NewFile& file) {
     // Closing is not retried on EINTR: the descriptor is gone either way.
     calls.close(file.handle);
-    unlink_new_file(file);
+    forget_new_file(file);
 }
 
 // The records reach the disk before the name moves to them, so even a crash
 // leaves the old file or the new one; a failure of any step leaves the old one.
 FileStatus replace_by_new_file(const FileSystemCalls& calls, NewFile& file) {
+    FileStatus status = FileStatus::ok;
     if (calls.fsync(file.handle) != 0) {
-        const int error = errno;
+        status = file_status_of_errno(errno, true);
+    } else if (!file.named.load()) {
+        status = name_new_file(calls, file);
+    }
+    if (status != FileStatus::ok) {
         remove_new_file(calls, file);
-        return file_status_of_errno(error, true);
+        return status;
     }
     // EINTR: the descriptor is gone, and the data was already on the disk.
     if (calls.close(file.handle) != 0 && errno != EINTR) {
-        const int error = errno;
-        unlink_new_file(file);
-        return file_status_of_errno(error, true);
+        status = file_status_of_errno(errno, true);
+        forget_new_file(file);
+        return status;
     }
     const TerminationSignalsHeld held;
-    FileStatus status = FileStatus::ok;
-    if (calls.rename(file.path, file.name) != 0) {
+    if (calls.rename(file.path, file.name) == 0) {
+        file.named.store(false);
+    } else {
         status = file_status_of_errno(errno, true);
-        unlink(file.path);
     }
-    file.exists.store(false);
+    forget_new_file(file);
     return status;
 }
 
 // What the delete of the old file would leave in place: a directory, or a
-// file its owner may not write (the read-only file of a PC disk).
-bool is_kept_by_delete(const std::string& name) {
-    struct stat old {};
-    if (lstat(name.c_str(), &old) != 0) return false;
-    return S_ISDIR(old.st_mode) || (S_ISREG(old.st_mode) && (old.st_mode & S_IWUSR) == 0);
+// file its owner may not write (the read-only file of a PC disk). A link is
+// looked at itself, never followed: it is replaced, whatever it points to.
+bool is_kept_by_delete(bool old_exists, const struct stat& old) {
+    return old_exists &&
+           (S_ISDIR(old.st_mode) || (S_ISREG(old.st_mode) && (old.st_mode & S_IWUSR) == 0));
 }
 
 // ---- The file services ----------------------------------------------------
@@ -155,15 +236,24 @@ FileStatus create_file(const FileSystemCalls& calls, const std::string& name, in
     if (name.size() >= PATH_MAX) return FileStatus::refused;
     NewFile* file = free_slot();
     if (file == nullptr) return FileStatus::refused;
+    struct stat old {};
+    const bool old_exists = lstat(name.c_str(), &old) == 0;
+    // A replaced file passes its permission bits on (a private report stays
+    // private); a new one has the mode of any new file.
+    const bool keeps_mode = old_exists && S_ISREG(old.st_mode);
+    const mode_t mode = keeps_mode ? (old.st_mode & 0777) : 0666;
     // The new file is made first: on a write-protected disk that is what fails,
     // whatever stands under the name.
-    const FileStatus status = open_new_file(calls, name, *file);
-    if (status != FileStatus::ok) return status;
     std::memcpy(file->name, name.c_str(), name.size() + 1);
-    if (is_kept_by_delete(name)) {
+    const FileStatus status = open_new_file(calls, name, mode, *file);
+    if (status != FileStatus::ok) return status;
+    file->in_use = true;
+    if (is_kept_by_delete(old_exists, old)) {
         remove_new_file(calls, *file);
         return FileStatus::refused;
     }
+    // Exactly the old bits, whatever the umask took away.
+    if (keeps_mode) fchmod(file->handle, mode);
     handle = file->handle;
     return FileStatus::ok;
 }
@@ -231,7 +321,7 @@ FileStatus file_status_of_errno(int error, bool writing) {
 }
 
 FileSystemCalls system_file_calls() {
-    return FileSystemCalls{system_open, fsync, close, rename};
+    return FileSystemCalls{system_open, fsync, close, linkat, rename};
 }
 
 HostFiles posix_file_services(const FileSystemCalls& calls) {

@@ -14,18 +14,22 @@ struct FileSystemCalls {
     int (*open)(const char* path, int flags, mode_t mode);
     int (*fsync)(int fd);
     int (*close)(int fd);
+    int (*linkat)(int from_dir, const char* from, int to_dir, const char* to, int flags);
     int (*rename)(const char* from, const char* to);
 };
 
 // The operating system's own calls.
 FileSystemCalls system_file_calls();
 
-// create = a new file beside the old one under a name no other run uses
-// (O_CREAT | O_EXCL | O_NOFOLLOW, mode 0666 less the umask), refused when the
-// old one is a directory or a regular file without write permission for its
-// owner; write_record = pwrite at record × 128; commit = fsync, close and
-// rename over the old name, where a failure of any of them removes the new
-// file; discard = unlink. A terminating signal removes every new file that is
+// create = a new file in the directory of the old one: unnamed (O_TMPFILE)
+// where the system has that, otherwise under a hidden name no other run uses
+// (O_CREAT | O_EXCL | O_NOFOLLOW); with the permission bits of the old file when
+// that is a regular file, else mode 0666 less the umask; refused when the old
+// one is a directory or a regular file without write permission for its owner
+// (a link is not followed). write_record = pwrite at record × 128; commit =
+// fsync, a hidden name for an unnamed file (linkat), close, and rename over the
+// old name, where a failure of any of them removes the new file; discard =
+// close, and unlink of a named one. A terminating signal removes every new file that is
 // not yet committed (the process host installs the handlers); the process must
 // not change its directory while one is open.
 HostFiles posix_file_services(const FileSystemCalls& calls = system_file_calls());

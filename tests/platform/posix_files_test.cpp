@@ -70,8 +70,8 @@ std::vector<std::string> entries_of(const std::string& dir) {
 using Names = std::vector<std::string>;
 
 // System calls that fail at one chosen step, and the trace of the steps made:
-// 'o' open, 'f' fsync, 'c' close, 'r' rename. A failing close still closes,
-// as the system's does.
+// 'o' open, 'f' fsync, 'l' linkat, 'c' close, 'r' rename. A failing close still
+// closes, as the system's does.
 struct InjectedFault {
     char step = 0;
     int error = 0;
@@ -95,10 +95,56 @@ int traced_close(int fd) {
     const int closed = close(fd);
     return fails_here('c') ? -1 : closed;
 }
+int traced_linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) {
+    return fails_here('l') ? -1 : linkat(from_dir, from, to_dir, to, flags);
+}
 int traced_rename(const char* from, const char* to) {
     return fails_here('r') ? -1 : rename(from, to);
 }
-const FileSystemCalls TRACED_CALLS{traced_open, traced_fsync, traced_close, traced_rename};
+// As a system without unnamed files answers.
+int open_without_unnamed_files(const char* path, int flags, mode_t mode) {
+    if ((flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return traced_open(path, flags, mode);
+}
+const FileSystemCalls TRACED_CALLS{traced_open, traced_fsync, traced_close, traced_linkat,
+                                   traced_rename};
+const FileSystemCalls WITHOUT_UNNAMED_FILES{open_without_unnamed_files, traced_fsync, traced_close,
+                                            traced_linkat, traced_rename};
+
+// Whether new files in `dir` can be made without a name and named later.
+bool has_unnamed_files(const std::string& dir) {
+    const int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    struct stat seen {};
+    const bool nameable = stat(("/proc/self/fd/" + std::to_string(fd)).c_str(), &seen) == 0;
+    close(fd);
+    return nameable;
+}
+
+// The two ways of making a new file.
+struct Way {
+    const char* name;
+    FileSystemCalls calls;
+    bool unnamed;
+};
+const Way WAYS[] = {{"unnamed", TRACED_CALLS, true}, {"named", WITHOUT_UNNAMED_FILES, false}};
+
+// Creates, writes and commits the report at `path` with `services`: the
+// status of the first step that fails, or of the commit.
+FileStatus replace_report(const HostFiles& services, const std::string& path) {
+    int handle = -1;
+    FileStatus status = services.create(path, handle);
+    if (status != FileStatus::ok) return status;
+    status = services.write_record(handle, 0, filled('n').data());
+    if (status != FileStatus::ok) {
+        services.discard(handle);
+        return status;
+    }
+    return services.commit(handle);
+}
 
 bool is_open(int fd) {
     return fcntl(fd, F_GETFD) != -1;
@@ -130,20 +176,45 @@ class PosixFiles : public ::testing::Test {
 };
 
 TEST_F(PosixFiles, TheOldFileStaysUntilTheNewOneIsCommitted) {
-    write_plain_file(report, std::string(300, 'o'));
-    int handle = -1;
-    ASSERT_EQ(files.create(report, handle), FileStatus::ok);
-    ASSERT_EQ(files.write_record(handle, 0, filled('n').data()), FileStatus::ok);
-    EXPECT_EQ(contents(report), std::string(300, 'o'));
-    const Names while_written = entries_of(dir);
-    ASSERT_EQ(while_written.size(), 2u);
-    EXPECT_EQ(while_written[0].rfind(".ACBUSREP.", 0), 0u) << while_written[0];
-    struct stat new_file {};
-    ASSERT_EQ(lstat((dir + "/" + while_written[0]).c_str(), &new_file), 0);
-    EXPECT_TRUE(S_ISREG(new_file.st_mode));
+    injected = {};
+    for (const Way& way : WAYS) {
+        SCOPED_TRACE(way.name);
+        if (way.unnamed && !has_unnamed_files(dir)) continue;
+        const HostFiles services = posix_file_services(way.calls);
+        write_plain_file(report, std::string(300, 'o'));
+        int handle = -1;
+        ASSERT_EQ(services.create(report, handle), FileStatus::ok);
+        ASSERT_EQ(services.write_record(handle, 0, filled('n').data()), FileStatus::ok);
+        EXPECT_EQ(contents(report), std::string(300, 'o'));
+        const Names while_written = entries_of(dir);
+        if (way.unnamed) {
+            // Nothing named, that a SIGKILL now would leave behind.
+            EXPECT_EQ(while_written, Names{"ACBUSREP"});
+        } else {
+            ASSERT_EQ(while_written.size(), 2u);
+            EXPECT_EQ(while_written[0].rfind(".ACBUSREP.", 0), 0u) << while_written[0];
+            struct stat new_file {};
+            ASSERT_EQ(lstat((dir + "/" + while_written[0]).c_str(), &new_file), 0);
+            EXPECT_TRUE(S_ISREG(new_file.st_mode));
+        }
+        EXPECT_EQ(services.commit(handle), FileStatus::ok);
+        EXPECT_EQ(contents(report), std::string(128, 'n'));
+        EXPECT_EQ(entries_of(dir), Names{"ACBUSREP"});
+    }
+}
 
-    EXPECT_EQ(files.commit(handle), FileStatus::ok);
-    EXPECT_EQ(contents(report), std::string(128, 'n'));
+TEST_F(PosixFiles, ASigkillWhileTheFileIsWrittenLeavesOnlyTheOldOne) {
+    if (!has_unnamed_files(dir)) GTEST_SKIP() << "no unnamed files here: a hidden file stays";
+    write_plain_file(report, "old report");
+    const int status = exit_status_of_child([&] {
+        int handle = -1;
+        if (files.create(report, handle) != FileStatus::ok) return 10;
+        if (files.write_record(handle, 0, filled('n').data()) != FileStatus::ok) return 11;
+        kill(getpid(), SIGKILL);
+        return 12;
+    });
+    EXPECT_EQ(status, 128 + SIGKILL);
+    EXPECT_EQ(contents(report), "old report");
     EXPECT_EQ(entries_of(dir), Names{"ACBUSREP"});
 }
 
@@ -158,31 +229,63 @@ TEST_F(PosixFiles, ADiscardedFileLeavesTheOldOneAndNothingElse) {
 }
 
 TEST_F(PosixFiles, NewFilesOfOneNameNeverMeet) {
-    int first = -1;
-    int second = -1;
-    ASSERT_EQ(files.create(report, first), FileStatus::ok);
-    ASSERT_EQ(files.create(report, second), FileStatus::ok);
-    ASSERT_EQ(files.write_record(first, 0, filled('1').data()), FileStatus::ok);
-    ASSERT_EQ(files.write_record(second, 0, filled('2').data()), FileStatus::ok);
-    EXPECT_EQ(entries_of(dir).size(), 2u);
-    EXPECT_EQ(files.commit(first), FileStatus::ok);
-    EXPECT_EQ(contents(report), std::string(128, '1'));
-    EXPECT_EQ(files.commit(second), FileStatus::ok);
-    EXPECT_EQ(contents(report), std::string(128, '2'));
-    EXPECT_EQ(entries_of(dir), Names{"ACBUSREP"});
+    injected = {};
+    for (const Way& way : WAYS) {
+        SCOPED_TRACE(way.name);
+        std::filesystem::remove(report);
+        const HostFiles services = posix_file_services(way.calls);
+        int first = -1;
+        int second = -1;
+        ASSERT_EQ(services.create(report, first), FileStatus::ok);
+        ASSERT_EQ(services.create(report, second), FileStatus::ok);
+        ASSERT_EQ(services.write_record(first, 0, filled('1').data()), FileStatus::ok);
+        ASSERT_EQ(services.write_record(second, 0, filled('2').data()), FileStatus::ok);
+        if (!way.unnamed) {
+            EXPECT_EQ(entries_of(dir).size(), 2u);
+        }
+        EXPECT_EQ(services.commit(first), FileStatus::ok);
+        EXPECT_EQ(contents(report), std::string(128, '1'));
+        EXPECT_EQ(services.commit(second), FileStatus::ok);
+        EXPECT_EQ(contents(report), std::string(128, '2'));
+        EXPECT_EQ(entries_of(dir), Names{"ACBUSREP"});
+    }
 }
 
+// The link itself is what the name holds, whatever it points to: a read-only
+// file or a directory there does not keep it, and lends it no mode.
 TEST_F(PosixFiles, SymbolicLinkIsReplacedAndItsTargetKept) {
-    std::string target = dir + "/target";
-    write_plain_file(target, "kept");
-    ASSERT_EQ(symlink(target.c_str(), report.c_str()), 0);
-    ASSERT_EQ(create_and_write(0, filled('n')), FileStatus::ok);
+    const std::string target = dir + "/target";
+    struct Case {
+        const char* name;
+        mode_t mode;  // of a regular target; 0 for a directory
+    };
+    for (const Case c :
+         {Case{"writable file", 0600}, Case{"read-only file", 0444}, Case{"directory", 0}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(target);
+        std::filesystem::remove_all(report);
+        if (c.mode == 0) {
+            ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
+        } else {
+            write_plain_file(target, "kept");
+            ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
+        }
+        ASSERT_EQ(symlink(target.c_str(), report.c_str()), 0);
+        const mode_t old_umask = umask(022);
+        const FileStatus status = create_and_write(0, filled('n'));
+        umask(old_umask);
+        ASSERT_EQ(status, FileStatus::ok);
 
-    struct stat report_status {};
-    ASSERT_EQ(lstat(report.c_str(), &report_status), 0);
-    EXPECT_TRUE(S_ISREG(report_status.st_mode));
-    EXPECT_EQ(contents(report), std::string(128, 'n'));
-    EXPECT_EQ(contents(target), "kept");
+        struct stat report_status {};
+        ASSERT_EQ(lstat(report.c_str(), &report_status), 0);
+        EXPECT_TRUE(S_ISREG(report_status.st_mode));
+        EXPECT_EQ(report_status.st_mode & 07777, 0644u);
+        EXPECT_EQ(contents(report), std::string(128, 'n'));
+        if (c.mode != 0) {
+            EXPECT_EQ(contents(target), "kept");
+        }
+        EXPECT_EQ(entries_of(dir), (Names{"ACBUSREP", "target"}));
+    }
 }
 
 TEST_F(PosixFiles, WhatIsPlantedWhileTheFileIsWrittenIsReplacedNotWrittenThrough) {
@@ -237,16 +340,37 @@ TEST_F(PosixFiles, WhatTheDeleteWouldKeepRefusesTheCreate) {
     }
 }
 
-TEST_F(PosixFiles, TheNewFileHasTheModeOfAFreshOne) {
-    write_plain_file(report, "old");
-    ASSERT_EQ(chmod(report.c_str(), 0600), 0);
-    const mode_t old_umask = umask(022);
-    const FileStatus status = create_and_write(0, filled('n'));
-    umask(old_umask);
-    ASSERT_EQ(status, FileStatus::ok);
-    struct stat report_status {};
-    ASSERT_EQ(stat(report.c_str(), &report_status), 0);
-    EXPECT_EQ(report_status.st_mode & 07777, 0644u);
+TEST_F(PosixFiles, TheNewFileTakesTheOldOnesPermissionBits) {
+    struct Case {
+        mode_t old_mode;  // 0: no old file
+        mode_t umask;
+        mode_t new_mode;
+    };
+    const Case cases[] = {
+        {0, 022, 0644},    {0, 077, 0600},     {0600, 022, 0600},
+        {0640, 077, 0640}, {0666, 022, 0666},  {0200, 022, 0200},
+        {0604, 0, 0604},   {04755, 022, 0755},  // set-user-ID and the like are not permission bits
+    };
+    injected = {};
+    for (const Way& way : WAYS) {
+        const HostFiles services = posix_file_services(way.calls);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(way.name) + " old " + std::to_string(c.old_mode) + " umask " +
+                         std::to_string(c.umask));
+            std::filesystem::remove(report);
+            if (c.old_mode != 0) {
+                write_plain_file(report, "old");
+                ASSERT_EQ(chmod(report.c_str(), c.old_mode), 0);
+            }
+            const mode_t old_umask = umask(c.umask);
+            const FileStatus status = replace_report(services, report);
+            umask(old_umask);
+            ASSERT_EQ(status, FileStatus::ok);
+            struct stat report_status {};
+            ASSERT_EQ(lstat(report.c_str(), &report_status), 0);
+            EXPECT_EQ(report_status.st_mode & 07777, c.new_mode);
+        }
+    }
 }
 
 TEST_F(PosixFiles, RecordOneGivesA256ByteFile) {
@@ -292,23 +416,26 @@ TEST_F(PosixFiles, UnwritableDirectoryRefusesCreate) {
 
 TEST_F(PosixFiles, ATerminatingSignalLeavesTheOldFileAndNoNewOne) {
     write_plain_file(report, "old report");
-    for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) {
-        const int status = exit_status_of_child([&] {
-            const rlimit no_core{0, 0};
-            setrlimit(RLIMIT_CORE, &no_core);
-            install_termination_handlers();
-            HostFiles child_files = posix_file_services();
-            int first = -1;
-            int second = -1;
-            if (child_files.create(report, first) != FileStatus::ok) return 10;
-            if (child_files.create(report, second) != FileStatus::ok) return 11;
-            child_files.write_record(first, 0, filled('n').data());
-            raise(signal_number);
-            return 12;
-        });
-        EXPECT_EQ(status, 128 + signal_number) << strsignal(signal_number);
-        EXPECT_EQ(contents(report), "old report") << strsignal(signal_number);
-        EXPECT_EQ(entries_of(dir), Names{"ACBUSREP"}) << strsignal(signal_number);
+    for (const Way& way : WAYS) {
+        for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) {
+            SCOPED_TRACE(way.name);
+            const int status = exit_status_of_child([&] {
+                const rlimit no_core{0, 0};
+                setrlimit(RLIMIT_CORE, &no_core);
+                install_termination_handlers();
+                HostFiles child_files = posix_file_services(way.calls);
+                int first = -1;
+                int second = -1;
+                if (child_files.create(report, first) != FileStatus::ok) return 10;
+                if (child_files.create(report, second) != FileStatus::ok) return 11;
+                child_files.write_record(first, 0, filled('n').data());
+                raise(signal_number);
+                return 12;
+            });
+            EXPECT_EQ(status, 128 + signal_number) << strsignal(signal_number);
+            EXPECT_EQ(contents(report), "old report") << strsignal(signal_number);
+            EXPECT_EQ(entries_of(dir), Names{"ACBUSREP"}) << strsignal(signal_number);
+        }
     }
 }
 
@@ -367,42 +494,65 @@ TEST_F(PosixFiles, ACommitThatFailsLeavesTheOldFileWholeAndNothingElse) {
         FileStatus status;
     };
     const Case cases[] = {
-        {{'f', EIO}, FileStatus::media_error},        {{'f', ENOSPC}, FileStatus::no_room},
-        {{'f', EDQUOT}, FileStatus::no_room},         {{'f', EROFS}, FileStatus::write_protected},
-        {{'c', EIO}, FileStatus::media_error},        {{'c', ENOSPC}, FileStatus::no_room},
-        {{'c', EDQUOT}, FileStatus::no_room},         {{'r', EPERM}, FileStatus::write_protected},
-        {{'r', EACCES}, FileStatus::write_protected}, {{'r', EROFS}, FileStatus::write_protected},
-        {{'r', ENOSPC}, FileStatus::no_room},         {{'r', EDQUOT}, FileStatus::no_room},
-        {{'r', EIO}, FileStatus::media_error},        {{'r', EBUSY}, FileStatus::refused},
-        {{'r', EISDIR}, FileStatus::refused},         {{'r', EXDEV}, FileStatus::refused},
+        {{'f', EIO}, FileStatus::media_error},
+        {{'f', ENOSPC}, FileStatus::no_room},
+        {{'f', EDQUOT}, FileStatus::no_room},
+        {{'f', EROFS}, FileStatus::write_protected},
+        {{'c', EIO}, FileStatus::media_error},
+        {{'c', ENOSPC}, FileStatus::no_room},
+        {{'c', EDQUOT}, FileStatus::no_room},
+        {{'r', EPERM}, FileStatus::write_protected},
+        {{'r', EACCES}, FileStatus::write_protected},
+        {{'r', EROFS}, FileStatus::write_protected},
+        {{'r', ENOSPC}, FileStatus::no_room},
+        {{'r', EDQUOT}, FileStatus::no_room},
+        {{'r', EIO}, FileStatus::media_error},
+        {{'r', EBUSY}, FileStatus::refused},
+        {{'r', EISDIR}, FileStatus::refused},
+        {{'r', EXDEV}, FileStatus::refused},
+        // The hidden name that an unnamed file takes on its way.
+        {{'l', ENOSPC}, FileStatus::no_room},
+        {{'l', EDQUOT}, FileStatus::no_room},
+        {{'l', EIO}, FileStatus::media_error},
+        {{'l', EPERM}, FileStatus::write_protected},
+        {{'l', EMLINK}, FileStatus::refused},
     };
-    const HostFiles traced = posix_file_services(TRACED_CALLS);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(1, c.fault.step) + " " + std::strerror(c.fault.error));
-        write_plain_file(report, "old report");
-        injected = {};
-        int handle = -1;
-        ASSERT_EQ(traced.create(report, handle), FileStatus::ok);
-        ASSERT_EQ(traced.write_record(handle, 0, filled('n').data()), FileStatus::ok);
-        injected = c.fault;
-        EXPECT_EQ(traced.commit(handle), c.status);
-        injected = {};
-        EXPECT_EQ(contents(report), "old report");
-        EXPECT_EQ(entries_of(dir), Names{"ACBUSREP"});
-        EXPECT_FALSE(is_open(handle));
+    for (const Way& way : WAYS) {
+        if (way.unnamed && !has_unnamed_files(dir)) continue;
+        const HostFiles traced = posix_file_services(way.calls);
+        for (const Case& c : cases) {
+            if (c.fault.step == 'l' && !way.unnamed) continue;
+            SCOPED_TRACE(std::string(way.name) + " " + c.fault.step + " " +
+                         std::strerror(c.fault.error));
+            write_plain_file(report, "old report");
+            injected = {};
+            int handle = -1;
+            ASSERT_EQ(traced.create(report, handle), FileStatus::ok);
+            ASSERT_EQ(traced.write_record(handle, 0, filled('n').data()), FileStatus::ok);
+            injected = c.fault;
+            EXPECT_EQ(traced.commit(handle), c.status);
+            injected = {};
+            EXPECT_EQ(contents(report), "old report");
+            EXPECT_EQ(entries_of(dir), Names{"ACBUSREP"});
+            EXPECT_FALSE(is_open(handle));
+        }
     }
 }
 
 TEST_F(PosixFiles, TheRecordsReachTheDiskBeforeTheNameMovesToThem) {
-    const HostFiles traced = posix_file_services(TRACED_CALLS);
     injected = {};
-    int handle = -1;
-    ASSERT_EQ(traced.create(report, handle), FileStatus::ok);
-    ASSERT_EQ(traced.write_record(handle, 0, filled('n').data()), FileStatus::ok);
-    call_trace.clear();
-    EXPECT_EQ(traced.commit(handle), FileStatus::ok);
-    EXPECT_EQ(call_trace, "fcr");
-    EXPECT_EQ(contents(report), std::string(128, 'n'));
+    for (const Way& way : WAYS) {
+        SCOPED_TRACE(way.name);
+        if (way.unnamed && !has_unnamed_files(dir)) continue;
+        const HostFiles traced = posix_file_services(way.calls);
+        int handle = -1;
+        ASSERT_EQ(traced.create(report, handle), FileStatus::ok);
+        ASSERT_EQ(traced.write_record(handle, 0, filled('n').data()), FileStatus::ok);
+        call_trace.clear();
+        EXPECT_EQ(traced.commit(handle), FileStatus::ok);
+        EXPECT_EQ(call_trace, way.unnamed ? "flcr" : "fcr");
+        EXPECT_EQ(contents(report), std::string(128, 'n'));
+    }
 }
 
 // Runs `check` in a child as the user nobody, when the test runs as root; 77
@@ -415,20 +565,6 @@ int exit_status_as_nobody(Check check) {
         if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) return 10;
         return check();
     });
-}
-
-// Creates, writes and commits the report at `path` with `services`: the
-// status of the first step that fails, or of the commit.
-FileStatus replace_report(const HostFiles& services, const std::string& path) {
-    int handle = -1;
-    FileStatus status = services.create(path, handle);
-    if (status != FileStatus::ok) return status;
-    status = services.write_record(handle, 0, filled('n').data());
-    if (status != FileStatus::ok) {
-        services.discard(handle);
-        return status;
-    }
-    return services.commit(handle);
 }
 
 TEST_F(PosixFiles, AnotherUsersReportInAStickyDirectoryIsKept) {
