@@ -27,6 +27,7 @@ writes them to standard output, without the dialogue.
   -x, --xtal LIST    crystal frequencies in MHz, separated by commas
   -w, --wait LIST    wait states, separated by commas; a range such as 0-3
                      gives each whole number from its first end to its last
+                     (at most 1000, with ends below 16777216 in magnitude)
   --format FORMAT    report: the 37 lines of the report file with LF line
                        ends, one report after another (the default for one
                        combination)
@@ -45,8 +46,9 @@ writes them to standard output, without the dialogue.
 A long option's value may also follow an equals sign (--xtal=16), and lists
 given in several options add up. Each value is read as at the prompts: blanks
 are passed over, lower case counts as upper case, E or D starts an exponent,
-&H and &O give hexadecimal and octal numbers, and an empty value is 0. A value
-that the dialogue would refuse is a usage error.
+and &H and &O give hexadecimal and octal numbers. A value that the dialogue
+would refuse is a usage error, and so is one without a digit before any
+exponent ("", ".", "-", "E5", "&H"), which the dialogue takes as 0.
 
 Every timing is the text the screen shows for it: one decimal, rounded half
 away from zero, with a "%" in front when it is too wide for its field (a

@@ -230,6 +230,10 @@ TEST(Batch, EveryCombinationThatFailsIsReportedAndNothingIsWritten) {
 
 const std::string HELP = R"(Usage: acbus
        acbus --xtal LIST --wait LIST [--format report|table|csv|json] [--report]
+       acbus --xtal LIST --wait LIST --device SPEC [--board SPEC] [--format F]
+       acbus --solve --xtal LIST [--wait LIST] --device SPEC [--board SPEC]
+             [--format F]
+       acbus --solve --wait LIST --device SPEC [--board SPEC] [--format F]
        acbus --help | --version
 
 Without arguments acbus asks for the crystal frequency and the number of wait
@@ -251,8 +255,8 @@ writes them to standard output, without the dialogue.
                        combination (the default for several)
                      csv: a header line, then one row per parameter and
                        combination with the fields xtal_mhz, wait_states,
-                       parameter, bound (min, max or empty), ns and
-                       description; lines end in CR LF
+                       parameter, bound (min, max or empty), ns, exact_ns
+                       and description; lines end in CR LF
                      json: an array of objects with the fields of csv
   --report           also write ACBUSREP as the dialogue does (one
                      combination only)
@@ -268,12 +272,75 @@ exponent ("", ".", "-", "E5", "&H"), which the dialogue takes as 0.
 
 Every timing is the text the screen shows for it: one decimal, rounded half
 away from zero, with a "%" in front when it is too wide for its field (a
-string in json, a number otherwise). The crystal and the wait states are
+string in json, a number otherwise). exact_ns is the shortest decimal that
+reads back to the computed value. The crystal and the wait states are
 written as the report file writes them (in json with a 0 before a leading
 point).
 
-Exit status: 0 on success; 2 for a usage error; 3 when a combination cannot
-be computed (a frequency of 0 gives "Division by zero"), with nothing on
+Design check: does a memory meet the bus, with how many wait states, at
+which crystal?
+
+  --device SPEC      the memory's data-sheet times in ns: NAME=VALUE items
+                     separated by commas, or @FILE, a file of NAME = VALUE
+                     lines in which "#" starts a comment. Names are matched
+                     without regard to case; the other names of each are
+                     in parentheses:
+                       tACC  address access, max (tAVQV, tAA)
+                       tCE   chip-enable access, max (tELQV, tACS)
+                       tOE   output-enable access, max (tGLQV, tDOE)
+                       tDF   output float after OE high, max (tGHQZ, tEHQZ,
+                             tOHZ, tHZOE)
+                       tWP   write pulse width, min (tWLWH, tPWE)
+                       tDW   data setup to end of write, min (tDVWH, tSD)
+                       tDH   data hold after end of write, min (tWHDX, tHD)
+                       tAW   address valid to end of write, min (tAVWH)
+                       tAS   address setup to start of write, min (tAVWL, tSA)
+                       tCW   chip select to end of write, min (tELWH, tSCE)
+                       tWR   write recovery, min (tWHAX, tHA)
+  --board SPEC       the path between the chip and the memory, the same way,
+                     each 0 when not given: latch (address latch, data in to
+                     out, max), decoder (chip-select decoder, max), buffer
+                     (data bus transceiver, max); and what the latch and the
+                     wait-state generator need: latch_setup, latch_hold,
+                     latch_width, ready (address valid to READY, max; checked
+                     with wait states above 0)
+  --solve            with --xtal: for each crystal the fewest wait states (0
+                     to 15, or only those of --wait) with which every check
+                     passes; with --wait alone: for each count the fastest
+                     crystal, to 0.001 MHz up to 1000, with which every check
+                     passes (it fails 0.001 MHz above)
+
+Each check is made when its required value is given, "available >= required",
+with the chip's timings less the board's delays:
+  address access               TAVDV - latch - buffer >= tACC
+  chip-enable access           TAVDV - latch - decoder - buffer >= tCE
+  output enable                TRLDV - buffer >= tOE
+  output float                 TRHDZ >= tDF
+  write pulse                  TWLWH >= tWP
+  data setup                   TQVWH - buffer >= tDW
+  data hold                    TWHQX >= tDH
+  address to end of write      TAVLL + TLLWL + TWLWH - latch >= tAW
+  address setup                TAVLL + TLLWL - latch >= tAS
+  chip select to end of write  TAVLL + TLLWL + TWLWH - latch - decoder >= tCW
+  write recovery               TWHLH min >= tWR
+  latch setup                  TAVLL >= latch_setup
+  latch hold                   TLLAX >= latch_hold
+  latch enable width           TLHLL min >= latch_width
+  READY from address           TAVYV >= ready
+Wait states mend the checks of TAVDV, TRLDV, TQVWH and TWLWH. Every
+comparison is exact, on the computed values. The table (the default) shows
+one decimal, a failing margin rounded away from zero; csv and json carry the
+shortest decimal that reads back to the same binary64:
+  checks: xtal_mhz, wait_states, check, available_ns, required_ns,
+    margin_ns, result (pass or fail), mended_by_wait_states (yes or no)
+  --solve --xtal: xtal_mhz, wait_states (empty when no count passes), check
+    (the least margin there, or the failing one), margin_ns
+  --solve --wait: wait_states, xtal_mhz (empty when even 0.001 MHz fails),
+    check (the least margin there), margin_ns
+
+Exit status: 0 on success; 1 when a design check fails or a question of
+--solve has no answer; 2 for a usage error; 3 when a combination cannot be
+computed (a frequency of 0 gives "Division by zero"), with nothing on
 standard output, or when the report file or standard output cannot be
 written. The dialogue ends with 0; 2 when the terminal is smaller than 40
 columns by 24 lines; 3 after a run-time error or a break. Anywhere, a fault
@@ -282,6 +349,9 @@ with no message of its own (no memory left) gives one line and status 3.
 Examples:
   acbus -x 12,16,20 -w 0
   acbus -x 16 -w 0-3 --format csv
+  acbus -x 16 -w 0 --device @eprom.txt --board latch=10,buffer=8
+  acbus --solve -x 12,16,20 --device tACC=150,tOE=60
+  acbus --solve -w 0,1 --device @eprom.txt --format csv
 )";
 
 TEST(Batch, HelpVersionAndUsageErrors) {
