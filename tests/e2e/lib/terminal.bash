@@ -26,6 +26,26 @@ finish_tests() {
     rm -rf "$work"
 }
 trap finish_tests EXIT
+# A signal ends the test through its exit, so the cleanup runs then too.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# A kill that no trap sees (SIGKILL, as a time limit may send it) still ends
+# the test's servers: a watchdog outside the test's process tree, so that no
+# kill of that tree reaches it, waits for the test to be gone and then ends
+# every server on the test's sockets.
+start_watchdog() {
+    local test_pid=$$ socket_dir="${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)"
+    (setsid bash -c '
+        while kill -0 "$1" 2>/dev/null; do sleep 0.2; done
+        for path in "$2/$3" "$2/$3"-*; do
+            [ -S "$path" ] && tmux -S "$path" kill-server 2>/dev/null
+        done
+        rm -rf "$4"' watchdog "$test_pid" "$socket_dir" "$socket_base" "$work" \
+        </dev/null >/dev/null 2>&1 &)
+}
+start_watchdog
 
 # Runs the program in a new terminal of `columns` x `lines`, from a shell
 # script in the test directory that notes the terminal's settings before and
