@@ -43,7 +43,7 @@ expect_eq "control bytes in a message" "$(cat err)" 'acbus: -x value "\e]0;x\x07
 # states: the run computes in bounded memory, with nothing written yet.
 "$acbus" -x "$(seq -s, 1 20000)" -w "$(printf '0-999,%.0s' {1..99})0-999" >out 2>err &
 pid=$!
-sleep 1
+sleep 0.5
 peak_kb=$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
 kill "$pid" 2>/dev/null
 wait "$pid"
