@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Each folder of the program may include only the folders below it in the flow
-# (main -> dialogue | batch -> design -> timings -> print -> numbers -> console
-# <- platform); main alone picks the host. A quoted include outside a folder's
+# (main -> dialogue | batch -> pictures -> design -> timings -> print -> numbers
+# -> console <- platform); main alone picks the host. A quoted include outside a folder's
 # row fails the test.
 set -euo pipefail
 src=${1:?usage: check_includes.sh SRC_DIR}
@@ -11,7 +11,8 @@ cd "$src"
 declare -A allowed=(
     [main.cpp]="dialogue batch timings print numbers console platform/process_host.h"
     [dialogue]="dialogue timings print numbers console"
-    [batch]="batch design timings print numbers console"
+    [batch]="batch pictures design timings print numbers console"
+    [pictures]="pictures design timings print numbers console"
     [design]="design timings print numbers console"
     [timings]="timings print numbers console"
     [print]="print numbers console"
@@ -53,7 +54,7 @@ done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"timings/fault_
 while IFS= read -r line; do
     echo "$line: reaches the host from above the console"
     failures=$((failures + 1))
-done < <(grep -rnE '\bhost\.(display|keyboard|files)\b|console/host\.h' dialogue batch design timings numbers print || true)
+done < <(grep -rnE '\bhost\.(display|keyboard|files)\b|console/host\.h' dialogue batch pictures design timings numbers print || true)
 
 if ((failures > 0)); then
     echo "$failures include(s) against the direction of the flow"

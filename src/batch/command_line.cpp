@@ -3,13 +3,15 @@
 #include <optional>
 
 #include "batch/design_spec.h"
+#include "batch/format_text.h"
 #include "batch/value_list.h"
+#include "pictures/timing_picture.h"
 
 namespace acbus {
 namespace {
 
 constexpr std::string_view HELP = R"(Usage: acbus
-       acbus --xtal LIST --wait LIST [--format report|table|csv|json] [--report]
+       acbus --xtal LIST --wait LIST [--format FORMAT] [--report]
        acbus --xtal LIST --wait LIST --device SPEC [--board SPEC] [--format F]
        acbus --solve --xtal LIST [--wait LIST] --device SPEC [--board SPEC]
              [--format F]
@@ -38,6 +40,10 @@ writes them to standard output, without the dialogue.
                        parameter, bound (min, max or empty), ns, exact_ns
                        and description; lines end in CR LF
                      json: an array of objects with the fields of csv
+                     svg: a timing diagram of the read and the write
+                       cycle, true to time, every parameter a dimension
+                       arrow of its value (one combination, a crystal
+                       above 0 and 0 to 15 wait states)
   --report           also write ACBUSREP as the dialogue does (one
                      combination only)
   --help             show this text
@@ -156,6 +162,7 @@ std::optional<OutputFormat> format_named(std::string_view name) {
     if (name == "table") return OutputFormat::table;
     if (name == "csv") return OutputFormat::csv;
     if (name == "json") return OutputFormat::json;
+    if (name == "svg") return OutputFormat::svg;
     return std::nullopt;
 }
 
@@ -204,9 +211,25 @@ std::optional<std::string> design_request_error(const BatchRequest& batch, bool 
                                         : "a design check needs both --xtal and --wait") +
                std::string(SEE_HELP);
     if (batch.write_report_file) return std::string("--report does not go with --device");
-    if (format == OutputFormat::report)
-        return std::string("--format report does not go with --device: table, csv or json");
+    if (format == OutputFormat::report || format == OutputFormat::svg)
+        return "--format " + std::string(format == OutputFormat::report ? "report" : "svg") +
+               " does not go with --device: table, csv or json";
     return std::nullopt;
+}
+
+// The first combination a picture cannot show, named by its value.
+std::optional<std::string> undrawable(const BatchRequest& batch) {
+    std::optional<std::string> error;
+    for_each_value(batch.xtal_mhz, [&](Single xtal) {
+        for_each_value(batch.wait_states, [&](Single wait) {
+            if (error) return;
+            if (auto needs = not_drawable(xtal, wait))
+                error = "a picture needs " + *needs + ", not --xtal " +
+                        quoted(free_format_trimmed(xtal)) + " --wait " +
+                        quoted(free_format_trimmed(wait));
+        });
+    });
+    return error;
 }
 
 }  // namespace
@@ -256,7 +279,7 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
             case Valued::format:
                 format = format_named(value);
                 if (!format)
-                    error = "unknown format " + quoted(value) + ": report, table, csv or json";
+                    error = "unknown format " + quoted(value) + ": report, table, csv, json or svg";
                 break;
             case Valued::device:
                 batch.design.device_given = true;
@@ -285,6 +308,11 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
     if (batch.write_report_file && combinations != 1)
         return usage_error("--report takes one crystal and one wait-state value");
     batch.format = format.value_or(combinations == 1 ? OutputFormat::report : OutputFormat::table);
+    if (batch.format == OutputFormat::svg) {
+        if (combinations != 1)
+            return usage_error("--format svg takes one crystal and one wait-state value");
+        if (auto error = undrawable(batch)) return usage_error(*error);
+    }
     return command;
 }
 

@@ -13,7 +13,7 @@
 
 namespace acbus {
 
-enum class OutputFormat { report, table, csv, json };
+enum class OutputFormat { report, table, csv, json, svg };
 
 // --device, --board and --solve: the design checks, or the questions the
 // solver answers, instead of the timings.

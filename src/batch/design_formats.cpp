@@ -235,6 +235,7 @@ void write_design(const BatchRequest& request, const DesignAnswers& answers,
             break;
         case OutputFormat::table:
         case OutputFormat::report:  // refused with --device; the table stands in
+        case OutputFormat::svg:
             if (answers.kind == Kind::checks) write_check_table(request, out);
             if (answers.kind == Kind::fewest_wait_states) write_fewest_table(answers, out);
             if (answers.kind == Kind::fastest_crystal) write_fastest_table(answers, out);

@@ -2,6 +2,7 @@
 
 #include "batch/csv_json_format.h"
 #include "batch/table_format.h"
+#include "pictures/timing_picture.h"
 #include "timings/report_file.h"
 
 namespace acbus {
@@ -30,6 +31,12 @@ void write_timings(const BatchTimings& timings, OutputFormat format, const TextO
             break;
         case OutputFormat::json:
             write_json(timings, out);
+            break;
+        case OutputFormat::svg:
+            for_each_computed(
+                timings, [&](const Combination& combination, const TimingTable& table) {
+                    out << timing_svg(combination.xtal_mhz, combination.wait_states, table);
+                });
             break;
     }
     out.flush();

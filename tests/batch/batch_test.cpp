@@ -229,7 +229,7 @@ TEST(Batch, EveryCombinationThatFailsIsReportedAndNothingIsWritten) {
 }
 
 const std::string HELP = R"(Usage: acbus
-       acbus --xtal LIST --wait LIST [--format report|table|csv|json] [--report]
+       acbus --xtal LIST --wait LIST [--format FORMAT] [--report]
        acbus --xtal LIST --wait LIST --device SPEC [--board SPEC] [--format F]
        acbus --solve --xtal LIST [--wait LIST] --device SPEC [--board SPEC]
              [--format F]
@@ -258,6 +258,10 @@ writes them to standard output, without the dialogue.
                        parameter, bound (min, max or empty), ns, exact_ns
                        and description; lines end in CR LF
                      json: an array of objects with the fields of csv
+                     svg: a timing diagram of the read and the write
+                       cycle, true to time, every parameter a dimension
+                       arrow of its value (one combination, a crystal
+                       above 0 and 0 to 15 wait states)
   --report           also write ACBUSREP as the dialogue does (one
                      combination only)
   --help             show this text

@@ -18,7 +18,7 @@ run() {
 run --help
 expect_eq "status of --help" "$status" 0
 expect_eq "--help starts with the usage" "$(head -n 1 out)" "Usage: acbus"
-grep -q -- "--format report|table|csv|json" out || fail "--help names the formats"
+grep -q "svg: a timing diagram" out || fail "--help names the formats"
 expect_eq "--help writes nothing on standard error" "$(cat err)" ""
 
 run --version

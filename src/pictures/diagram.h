@@ -1,0 +1,100 @@
+#pragma once
+// A timing diagram laid out in pixels: the model the SVG writer draws, and
+// that a test can read without a browser. Every x is a time on the one axis
+// of the picture, origin + t × px_per_ns, for both cycles alike.
+
+#include <string>
+#include <vector>
+
+#include "pictures/bus_cycle.h"
+
+namespace acbus {
+
+enum class Anchor { start, middle, end };
+
+struct Label {
+    double x;
+    double y;  // the baseline
+    std::string text;
+    Anchor anchor = Anchor::start;
+    // The box the text is laid out in, by the width of its characters in the
+    // picture's font.
+    double left = 0;
+    double right = 0;
+    double top = 0;
+    double bottom = 0;
+};
+
+// A data-sheet dimension: the line between the two ends of an interval, a
+// tip at each end touching the extension line there, and the label.
+struct Dimension {
+    std::string parameter;  // "TAVDV max", "tACC", "address access"
+    std::string exact_ns;   // the exact value
+    std::string role;       // "timing", "available" or "required"
+    double x1;              // the start
+    double x2;              // the end: x1 + value × px_per_ns
+    double y;
+    bool tips_outside;     // too short for both tips between its ends
+    double extension_top;  // the extension lines run from here down to y
+    bool extended;         // whether it has extension lines
+    Label label;
+};
+
+// A shaded span: where an edge bounded by a min and a max may lie, or the
+// margin of a design check.
+struct Span {
+    std::string name;  // "TLHLL"; the check's name for a margin
+    std::string exact_ns;
+    std::string role;  // "window", "margin pass" or "margin fail"
+    double x_from;
+    double x_to;
+    double top;
+    double bottom;
+    bool labelled;
+    Label label;
+};
+
+// A signal's trace: a path for a strobe or a clock, shapes for a bus.
+struct Trace {
+    std::string path;                 // SVG path data of the outline
+    std::vector<std::string> shades;  // path data of undefined stretches
+    std::vector<Label> texts;         // what a bus holds, where it fits
+};
+
+struct Lane {
+    Label name;
+    double top;
+    double band_bottom;  // the trace above, the dimensions' tracks below
+    double bottom;
+    Trace trace;
+};
+
+struct CycleDrawing {
+    CycleKind kind;
+    Label title;
+    double axis_y;
+    double axis_from;
+    double axis_to;
+    std::vector<double> ticks;  // x of each
+    std::vector<Label> tick_labels;
+    Label axis_unit;
+    std::vector<double> grid;  // x of every TOSC on the cycle
+    double grid_top;
+    double grid_bottom;
+    std::vector<Lane> lanes;
+    std::vector<Dimension> dimensions;
+    std::vector<Span> spans;
+};
+
+struct Diagram {
+    double width;
+    double height;
+    double px_per_ns;
+    std::vector<CycleDrawing> cycles;
+};
+
+// The picture's one font: its size and the advance of every character.
+inline constexpr double FONT_SIZE = 11;
+inline constexpr double CHARACTER_WIDTH = 6.7;
+
+}  // namespace acbus

@@ -1,0 +1,554 @@
+#include "pictures/diagram_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "pictures/number_text.h"
+
+namespace acbus {
+namespace {
+
+// The page, in px.
+constexpr double DRAWING_WIDTH = 960;  // the time span of the picture fits in this
+constexpr double MARGIN = 10;
+constexpr double NAME_GAP = 16;  // between the lane names and the drawing
+constexpr double TITLE_HEIGHT = 24;
+constexpr double AXIS_HEIGHT = 30;
+constexpr double CYCLE_GAP = 28;
+
+// A lane: the trace's band, then one track for each row of dimensions.
+constexpr double BAND_HEIGHT = 26;
+constexpr double TRACE_HIGH = 5;  // from the band's top
+constexpr double TRACE_LOW = 21;
+constexpr double CHECK_BAND_HEIGHT = 4;
+constexpr double TRACK_PITCH = 16;
+constexpr double FIRST_TRACK = 11;  // from the band's bottom to the first line
+constexpr double LANE_GAP = 8;
+
+// A dimension.
+constexpr double TIP_LENGTH = 6;
+constexpr double LABEL_GAP = 4;  // between a line's last tip and its label
+constexpr double CLEARANCE = 8;  // between two dimensions in one track
+constexpr double CROSSING = 2;   // how near an extension line may pass a label
+constexpr double MARGIN_HALF_HEIGHT = 4;
+
+// The text box of the font around its baseline.
+constexpr double ASCENT = 0.93 * FONT_SIZE;
+constexpr double DESCENT = 0.24 * FONT_SIZE;
+// The baseline that centres the box on a line.
+constexpr double CENTRING = (ASCENT - DESCENT) / 2;
+
+// Tick steps of 1, 2 and 5 times a power of ten, no closer than this.
+constexpr double TICK_SPACING = 48;
+
+double text_width(std::string_view text) {
+    return static_cast<double>(text.size()) * CHARACTER_WIDTH;
+}
+
+Label label_at(double x, double baseline, std::string text, Anchor anchor = Anchor::start) {
+    const double width = text_width(text);
+    const double left = anchor == Anchor::start    ? x
+                        : anchor == Anchor::middle ? x - width / 2
+                                                   : x - width;
+    return Label{x,    baseline,     std::move(text),   anchor,
+                 left, left + width, baseline - ASCENT, baseline + DESCENT};
+}
+
+// ---- the tracks of one lane -------------------------------------------------
+
+// Something to place in a track: a line (with its tips) or a margin's bar,
+// the extension lines that run up from its ends, and a label beside it.
+struct Piece {
+    double from;  // the leftmost x of the line and its tips
+    double to;
+    std::vector<double> extensions;
+    double label_width;
+    int track = 0;
+    bool label_left = false;
+
+    double label_from() const {
+        return label_left ? from - LABEL_GAP - label_width : to + LABEL_GAP;
+    }
+    double label_to() const { return label_from() + label_width; }
+    double extent_from() const { return std::min(from, label_from()); }
+    double extent_to() const { return std::max(to, label_to()); }
+};
+
+bool crosses_label(double x, const Piece& piece) {
+    return x > piece.label_from() - CROSSING && x < piece.label_to() + CROSSING;
+}
+
+bool fits(const Piece& piece, const std::vector<Piece>& placed, bool strict) {
+    for (const Piece& other : placed) {
+        if (other.track == piece.track) {
+            if (piece.extent_from() < other.extent_to() + CLEARANCE &&
+                other.extent_from() < piece.extent_to() + CLEARANCE)
+                return false;
+        } else if (strict && other.track < piece.track) {
+            for (double x : piece.extensions)
+                if (crosses_label(x, other)) return false;
+        } else if (strict) {
+            for (double x : other.extensions)
+                if (crosses_label(x, piece)) return false;
+        }
+    }
+    return true;
+}
+
+// Places each piece, in the order given, in the first track where it fits
+// with its label on the right, else on the left; an extension line that
+// would cross a label anywhere in any track gives way only when nothing else
+// fits. Returns how many gave way.
+int place_pieces(std::vector<Piece>& pieces) {
+    std::vector<Piece> placed;
+    int crossings = 0;
+    for (Piece& piece : pieces) {
+        bool done = false;
+        for (bool strict : {true, false}) {
+            for (int track = 0; !done && track <= static_cast<int>(placed.size()); ++track) {
+                for (bool left : {false, true}) {
+                    piece.track = track;
+                    piece.label_left = left;
+                    if (fits(piece, placed, strict)) {
+                        done = true;
+                        break;
+                    }
+                }
+            }
+            if (done) break;
+            ++crossings;
+        }
+        placed.push_back(piece);
+    }
+    return crossings;
+}
+
+int track_count(const std::vector<Piece>& pieces) {
+    int count = 0;
+    for (const Piece& piece : pieces) count = std::max(count, piece.track + 1);
+    return count;
+}
+
+// The orders tried, each a way of keeping extension lines clear of labels:
+// the one that ends furthest right first, nearest the trace (the extension
+// lines below then stay left of the labels on the right of those above); the
+// one that starts furthest left first; the shortest first; the longest first.
+using PieceOrder = bool (*)(const Piece&, const Piece&);
+constexpr PieceOrder ORDERS[] = {
+    [](const Piece& a, const Piece& b) { return a.to > b.to; },
+    [](const Piece& a, const Piece& b) { return a.from < b.from; },
+    [](const Piece& a, const Piece& b) { return a.to - a.from < b.to - b.from; },
+    [](const Piece& a, const Piece& b) { return a.to - a.from > b.to - b.from; },
+};
+
+// A track for each piece, the one that ends furthest right at the top, every
+// label on the right: no extension line can cross a label, since each runs
+// up left of the labels of the pieces above it.
+std::vector<Piece> stacked(std::vector<Piece> pieces) {
+    std::vector<std::size_t> indices(pieces.size());
+    for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = i;
+    std::stable_sort(indices.begin(), indices.end(),
+                     [&](std::size_t a, std::size_t b) { return pieces[a].to > pieces[b].to; });
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        pieces[indices[k]].track = static_cast<int>(k);
+        pieces[indices[k]].label_left = false;
+    }
+    return pieces;
+}
+
+// The placing with the fewest tracks among those of the orders above that
+// keep every extension line clear of every label, or else the stack.
+void place_in_best_order(std::vector<Piece>& pieces) {
+    std::vector<Piece> best = stacked(pieces);
+    int best_crossings = 0;
+    int best_tracks = track_count(best);
+    for (PieceOrder order : ORDERS) {
+        std::vector<std::size_t> indices(pieces.size());
+        for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = i;
+        std::stable_sort(indices.begin(), indices.end(),
+                         [&](std::size_t a, std::size_t b) { return order(pieces[a], pieces[b]); });
+        std::vector<Piece> ordered;
+        for (std::size_t i : indices) ordered.push_back(pieces[i]);
+        const int crossings = place_pieces(ordered);
+        std::vector<Piece> trial(pieces.size());
+        for (std::size_t i = 0; i < indices.size(); ++i) trial[indices[i]] = ordered[i];
+        const int tracks = track_count(trial);
+        if (crossings < best_crossings || (crossings == best_crossings && tracks < best_tracks)) {
+            best = std::move(trial);
+            best_crossings = crossings;
+            best_tracks = tracks;
+        }
+    }
+    pieces = std::move(best);
+}
+
+// ---- one cycle ---------------------------------------------------------------
+
+struct Axis {
+    double origin;  // x of time 0
+    double px_per_ns;
+    double x(double t) const { return origin + t * px_per_ns; }
+};
+
+// A dimension of `value_ns` from `start_ns`, its line and tips as a piece.
+struct Measure {
+    std::string parameter;
+    std::string exact_ns;
+    std::string role;
+    double start_ns;
+    double end_ns;
+    std::string label;
+};
+
+Piece piece_of(const Measure& m, const Axis& axis) {
+    const double x1 = axis.x(m.start_ns);
+    const double x2 = axis.x(m.end_ns);
+    const bool outside = std::abs(x2 - x1) < 2 * TIP_LENGTH + 2;
+    const double reach = outside ? TIP_LENGTH : 0;
+    return Piece{std::min(x1, x2) - reach, std::max(x1, x2) + reach, {x1, x2}, text_width(m.label)};
+}
+
+Dimension dimension_of(const Measure& m, const Piece& piece, const Axis& axis, double band_top,
+                       double y) {
+    const double x1 = axis.x(m.start_ns);
+    const double x2 = axis.x(m.end_ns);
+    Dimension d{m.parameter, m.exact_ns, m.role, x1, x2, y, std::abs(x2 - x1) < 2 * TIP_LENGTH + 2,
+                band_top,    true,       {}};
+    const double baseline = y + CENTRING;
+    d.label = piece.label_left ? label_at(piece.label_to(), baseline, m.label, Anchor::end)
+                               : label_at(piece.label_from(), baseline, m.label);
+    return d;
+}
+
+std::string point(double x, double y) {
+    return shortest_text(x) + " " + shortest_text(y);
+}
+
+Trace trace_of(const SignalTrace& trace, const Axis& axis, double top) {
+    const double high = top + TRACE_HIGH;
+    const double low = top + TRACE_LOW;
+    const double middle = (high + low) / 2;
+    Trace drawn;
+    bool strobe = false;
+    double last_y = 0;
+    for (const Stretch& s : trace.stretches) {
+        const double x0 = axis.x(s.from_ns);
+        const double x1 = axis.x(s.to_ns);
+        if (s.level == Level::high || s.level == Level::low) {
+            const double y = s.level == Level::high ? high : low;
+            if (!strobe)
+                drawn.path += "M" + point(x0, y);
+            else if (y != last_y)
+                drawn.path += " L" + point(x0, y);
+            drawn.path += " L" + point(x1, y);
+            strobe = true;
+            last_y = y;
+            continue;
+        }
+        if (s.level == Level::floating) {
+            drawn.path += " M" + point(x0, middle) + " L" + point(x1, middle);
+            continue;
+        }
+        // A bus that holds something: two lines crossing at each end.
+        const double slant = std::min(3.0, (x1 - x0) / 2);
+        const std::string outline = "M" + point(x0, middle) + " L" + point(x0 + slant, high) +
+                                    " L" + point(x1 - slant, high) + " L" + point(x1, middle) +
+                                    " L" + point(x1 - slant, low) + " L" + point(x0 + slant, low) +
+                                    " Z";
+        drawn.path += (drawn.path.empty() ? "" : " ") + outline;
+        if (s.level == Level::undefined) drawn.shades.push_back(outline);
+        if (!s.text.empty() && x1 - x0 >= text_width(s.text) + 2 * slant + 8)
+            drawn.texts.push_back(
+                label_at((x0 + x1) / 2, middle + CENTRING, std::string(s.text), Anchor::middle));
+    }
+    if (!drawn.path.empty() && drawn.path.front() == ' ') drawn.path.erase(0, 1);
+    return drawn;
+}
+
+// What a lane holds: a dimension, or a check's margin.
+struct Entry {
+    Measure measure;
+    bool margin = false;
+    bool passes = false;
+};
+
+struct LaneWork {
+    std::string name;
+    const SignalTrace* trace;  // none for a check
+    std::vector<Entry> entries;
+};
+
+std::vector<LaneWork> lanes_of(const BusCycle& cycle, const std::vector<CheckPicture>& checks) {
+    std::vector<LaneWork> lanes;
+    for (const SignalTrace& trace : cycle.traces)
+        lanes.push_back({std::string(signal_name(trace.signal)), &trace, {}});
+    for (const Interval& interval : cycle.intervals)
+        lanes[static_cast<int>(interval.signal)].entries.push_back(
+            {{interval.parameter, exact_decimal(interval.value), "timing", interval.start_ns,
+              interval.end_ns, interval.parameter + " " + one_decimal(interval.value) + " ns"}});
+    for (const CheckPicture& check : checks) {
+        if (check.cycle != cycle.kind) continue;
+        const double available_end = check.start_ns + check.available_ns;
+        const double required_end = check.start_ns + check.required_ns;
+        lanes.push_back(
+            {check.name,
+             nullptr,
+             {{{check.name, check.available_exact, "available", check.start_ns, available_end,
+                check.available_label}},
+              {{check.required_name, check.required_exact, "required", check.start_ns, required_end,
+                check.required_label}},
+              {{check.name, check.margin_exact, check.passes ? "margin pass" : "margin fail",
+                required_end, available_end, check.margin_label},
+               true,
+               check.passes}}});
+    }
+    return lanes;
+}
+
+Lane lay_out_lane(const LaneWork& work, const Axis& axis, double top, CycleDrawing& drawing) {
+    std::vector<Piece> pieces;
+    for (const Entry& entry : work.entries) {
+        if (!entry.margin) {
+            pieces.push_back(piece_of(entry.measure, axis));
+            continue;
+        }
+        const double a = axis.x(entry.measure.start_ns);
+        const double b = axis.x(entry.measure.end_ns);
+        pieces.push_back(
+            Piece{std::min(a, b), std::max(a, b), {}, text_width(entry.measure.label)});
+    }
+    if (work.trace)
+        place_in_best_order(pieces);
+    else
+        place_pieces(pieces);
+
+    Lane lane;
+    lane.top = top;
+    lane.band_bottom = top + (work.trace ? BAND_HEIGHT : CHECK_BAND_HEIGHT);
+    const int tracks = track_count(pieces);
+    lane.bottom =
+        lane.band_bottom + (tracks > 0 ? FIRST_TRACK + (tracks - 1) * TRACK_PITCH + 8 : 0);
+    const double name_y =
+        work.trace ? top + (TRACE_HIGH + TRACE_LOW) / 2 : lane.band_bottom + FIRST_TRACK;
+    lane.name = label_at(MARGIN, name_y + CENTRING, work.name);
+    if (work.trace) lane.trace = trace_of(*work.trace, axis, top);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Entry& entry = work.entries[i];
+        const Piece& piece = pieces[i];
+        const double y = lane.band_bottom + FIRST_TRACK + piece.track * TRACK_PITCH;
+        if (!entry.margin) {
+            drawing.dimensions.push_back(
+                dimension_of(entry.measure, piece, axis, work.trace ? top + TRACE_LOW : top, y));
+            continue;
+        }
+        Span span{entry.measure.parameter,
+                  entry.measure.exact_ns,
+                  entry.measure.role,
+                  piece.from,
+                  piece.to,
+                  y - MARGIN_HALF_HEIGHT,
+                  y + MARGIN_HALF_HEIGHT,
+                  true,
+                  {}};
+        span.label =
+            piece.label_left
+                ? label_at(piece.label_to(), y + CENTRING, entry.measure.label, Anchor::end)
+                : label_at(piece.label_from(), y + CENTRING, entry.measure.label);
+        drawing.spans.push_back(std::move(span));
+    }
+    return lane;
+}
+
+std::string tick_text(long long multiple, int power) {
+    if (power >= 0) {
+        std::string text = std::to_string(multiple);
+        if (multiple != 0) text.append(static_cast<std::size_t>(power), '0');
+        return text;
+    }
+    const bool negative = multiple < 0;
+    std::string digits = std::to_string(negative ? -multiple : multiple);
+    const std::size_t places = static_cast<std::size_t>(-power);
+    if (digits.size() <= places) digits.insert(0, places - digits.size() + 1, '0');
+    digits.insert(digits.size() - places, ".");
+    digits.erase(digits.find_last_not_of('0') + 1);
+    if (digits.ends_with('.')) digits.pop_back();
+    return (negative && digits != "0" ? "-" : "") + digits;
+}
+
+struct TimeRange {
+    double from_ns;
+    double to_ns;
+};
+
+void lay_out_axis(const TimeRange& range, const Axis& axis, double top, CycleDrawing& drawing) {
+    drawing.axis_y = top + AXIS_HEIGHT - 6;
+    drawing.axis_from = axis.x(range.from_ns);
+    drawing.axis_to = axis.x(range.to_ns);
+    // The step: 1, 2 or 5 times 10^power, at least TICK_SPACING apart.
+    const double least = TICK_SPACING / axis.px_per_ns;
+    int power = static_cast<int>(std::floor(std::log10(least)));
+    int unit = 1;
+    for (;;) {
+        const double step = unit * std::pow(10.0, power);
+        if (step >= least) break;
+        if (unit == 1)
+            unit = 2;
+        else if (unit == 2)
+            unit = 5;
+        else {
+            unit = 1;
+            ++power;
+        }
+    }
+    const double step = static_cast<double>(unit) * std::pow(10.0, power);
+    for (int k = static_cast<int>(std::ceil(range.from_ns / step)); k * step <= range.to_ns; ++k) {
+        const double x = axis.x(k * step);
+        drawing.ticks.push_back(x);
+        drawing.tick_labels.push_back(label_at(x, drawing.axis_y - 6,
+                                               tick_text(static_cast<long long>(k) * unit, power),
+                                               Anchor::middle));
+    }
+    const double after = drawing.tick_labels.empty()
+                             ? drawing.axis_to
+                             : std::max(drawing.axis_to, drawing.tick_labels.back().right);
+    drawing.axis_unit = label_at(after + 8, drawing.axis_y + CENTRING, "ns");
+}
+
+std::string_view cycle_name(CycleKind kind) {
+    return kind == CycleKind::read ? "Read cycle" : "Write cycle";
+}
+
+CycleDrawing lay_out_cycle(const BusCycle& cycle, const std::vector<CheckPicture>& checks,
+                           const TimeRange& range, const Axis& axis, double content_left,
+                           std::string_view heading, double top) {
+    CycleDrawing drawing;
+    drawing.kind = cycle.kind;
+    drawing.title = label_at(content_left, top + 15,
+                             std::string(cycle_name(cycle.kind)) + ", " + std::string(heading));
+    lay_out_axis(range, axis, top + TITLE_HEIGHT, drawing);
+    for (int k = 0; k * cycle.tosc_ns <= cycle.drawn_ns; ++k)
+        drawing.grid.push_back(axis.x(k * cycle.tosc_ns));
+    double y = top + TITLE_HEIGHT + AXIS_HEIGHT;
+    drawing.grid_top = y;
+    for (const LaneWork& work : lanes_of(cycle, checks)) {
+        drawing.lanes.push_back(lay_out_lane(work, axis, y, drawing));
+        y = drawing.lanes.back().bottom + LANE_GAP;
+    }
+    drawing.grid_bottom = y;
+    for (const Window& window : cycle.windows) {
+        const Lane& lane = drawing.lanes[static_cast<int>(window.signal)];
+        const double a = axis.x(window.from_ns);
+        const double b = axis.x(window.to_ns);
+        drawing.spans.push_back({window.parameter,
+                                 exact_decimal(window.to_ns - window.from_ns),
+                                 "window",
+                                 std::min(a, b),
+                                 std::max(a, b),
+                                 lane.top + TRACE_HIGH,
+                                 lane.top + TRACE_LOW,
+                                 false,
+                                 {}});
+    }
+    return drawing;
+}
+
+TimeRange time_range(const std::vector<BusCycle>& cycles, const std::vector<CheckPicture>& checks) {
+    TimeRange range{0, 0};
+    auto take = [&](double t) {
+        range.from_ns = std::min(range.from_ns, t);
+        range.to_ns = std::max(range.to_ns, t);
+    };
+    for (const BusCycle& cycle : cycles) {
+        take(cycle.drawn_ns);
+        for (const Interval& interval : cycle.intervals) take(interval.end_ns);
+    }
+    for (const CheckPicture& check : checks) {
+        take(check.start_ns + check.available_ns);
+        take(check.start_ns + check.required_ns);
+    }
+    return range;
+}
+
+struct Extent {
+    double left = std::numeric_limits<double>::infinity();
+    double right = -std::numeric_limits<double>::infinity();
+    void take(double from, double to) {
+        left = std::min(left, from);
+        right = std::max(right, to);
+    }
+    void take(const Label& label) { take(label.left, label.right); }
+};
+
+// What the time axis places: all but the titles and the lane names, which
+// stand at fixed places on the left.
+enum class Parts { timed, all };
+
+Extent drawn_extent(const Diagram& diagram, Parts parts) {
+    Extent extent;
+    for (const CycleDrawing& cycle : diagram.cycles) {
+        extent.take(cycle.axis_from, cycle.axis_to);
+        for (const Label& label : cycle.tick_labels) extent.take(label);
+        extent.take(cycle.axis_unit);
+        if (parts == Parts::all) extent.take(cycle.title);
+        for (const Lane& lane : cycle.lanes) {
+            if (parts == Parts::all) extent.take(lane.name);
+            for (const Label& text : lane.trace.texts) extent.take(text);
+        }
+        for (const Dimension& d : cycle.dimensions) {
+            const double reach = d.tips_outside ? TIP_LENGTH : 0;
+            extent.take(std::min(d.x1, d.x2) - reach, std::max(d.x1, d.x2) + reach);
+            extent.take(d.label);
+        }
+        for (const Span& span : cycle.spans) {
+            extent.take(span.x_from, span.x_to);
+            if (span.labelled) extent.take(span.label);
+        }
+    }
+    return extent;
+}
+
+Diagram lay_out_at(const std::vector<BusCycle>& cycles, const std::vector<CheckPicture>& checks,
+                   std::string_view heading, const TimeRange& range, const Axis& axis,
+                   double content_left) {
+    Diagram diagram{0, 0, axis.px_per_ns, {}};
+    double y = MARGIN;
+    for (const BusCycle& cycle : cycles) {
+        diagram.cycles.push_back(
+            lay_out_cycle(cycle, checks, range, axis, content_left, heading, y));
+        y = diagram.cycles.back().grid_bottom + CYCLE_GAP;
+    }
+    diagram.height = y - CYCLE_GAP + MARGIN;
+    return diagram;
+}
+
+}  // namespace
+
+Diagram lay_out_diagram(const std::vector<BusCycle>& cycles,
+                        const std::vector<CheckPicture>& checks, std::string_view heading) {
+    const TimeRange range = time_range(cycles, checks);
+    const double px_per_ns = scale_for(range.to_ns - range.from_ns, DRAWING_WIDTH);
+    double names = 0;
+    for (const BusCycle& cycle : cycles)
+        for (const LaneWork& work : lanes_of(cycle, checks))
+            names = std::max(names, text_width(work.name));
+    const double content_left = MARGIN + names + NAME_GAP;
+    // Laid out once from 0 to find how far the labels reach to the left, then
+    // again with time 0 where that reach ends at the names.
+    const Diagram trial =
+        lay_out_at(cycles, checks, heading, range, Axis{0, px_per_ns}, content_left);
+    const double origin = std::round(content_left - drawn_extent(trial, Parts::timed).left);
+    Diagram diagram =
+        lay_out_at(cycles, checks, heading, range, Axis{origin, px_per_ns}, content_left);
+    diagram.width = std::ceil(drawn_extent(diagram, Parts::all).right + MARGIN);
+    return diagram;
+}
+
+double scale_for(double span_ns, double width_px) {
+    if (!(span_ns > 0)) return 1;
+    int exponent = 0;
+    std::frexp(width_px / span_ns, &exponent);
+    return std::ldexp(1.0, exponent - 1);
+}
+
+}  // namespace acbus

@@ -1,0 +1,42 @@
+#pragma once
+// Lays out the read and the write cycle one above the other on one time
+// axis: the scale, every lane's trace, and every interval as a dimension in
+// the tracks under the trace of the signal it ends at, each label beside its
+// line where it touches no other label, line or extension line.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pictures/bus_cycle.h"
+#include "pictures/diagram.h"
+
+namespace acbus {
+
+// A design check as drawn under its cycle: the chip's available time over
+// the memory's required time, both from the same edge, and the margin
+// between their ends.
+struct CheckPicture {
+    std::string name;  // "address access"
+    CycleKind cycle;
+    double start_ns;  // the edge both times are measured from
+    double available_ns;
+    std::string available_exact;
+    std::string available_label;  // "TAVDV max - latch - buffer 120.5 ns"
+    std::string required_name;    // "tACC"
+    double required_ns;
+    std::string required_exact;
+    std::string required_label;  // "tACC 150.0 ns"
+    bool passes;
+    std::string margin_exact;
+    std::string margin_label;  // "margin -0.1 ns", as the check table rounds it
+};
+
+// `heading` follows each cycle's name in its title: "16 MHz, 0 wait states".
+Diagram lay_out_diagram(const std::vector<BusCycle>& cycles,
+                        const std::vector<CheckPicture>& checks, std::string_view heading);
+
+// The largest power of two that puts `span_ns` within `width_px`.
+double scale_for(double span_ns, double width_px);
+
+}  // namespace acbus

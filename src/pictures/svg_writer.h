@@ -1,0 +1,24 @@
+#pragma once
+// A laid-out diagram as one self-contained SVG 1.1 document: plain elements,
+// black on white in a generic font family, no script. Every dimension is a
+// <g class="dimension"> with data-parameter and data-ns (the exact value)
+// holding one <line> between the interval's two ends, so that tools find
+// every interval by its attributes.
+
+#include <string>
+#include <string_view>
+
+#include "pictures/diagram.h"
+
+namespace acbus {
+
+// The <svg> element alone, for a page to hold.
+std::string svg_element(const Diagram& diagram, std::string_view title);
+
+// The element as a document of its own, with the XML declaration.
+std::string svg_document(const Diagram& diagram, std::string_view title);
+
+// Text with &, <, > and " written as entities.
+std::string xml_escaped(std::string_view text);
+
+}  // namespace acbus

@@ -1,0 +1,47 @@
+#include "pictures/timing_picture.h"
+
+#include "numbers/whole_number.h"
+#include "pictures/bus_cycle.h"
+#include "pictures/number_text.h"
+#include "pictures/svg_writer.h"
+#include "print/free_format.h"
+
+namespace acbus {
+namespace {
+
+int drawn_wait_states(Single wait_states) {
+    return static_cast<int>(*whole_number(wait_states));
+}
+
+}  // namespace
+
+std::optional<std::string> not_drawable(Single xtal_mhz, Single wait_states) {
+    if (xtal_mhz.negative() || is_zero(xtal_mhz)) return "a crystal above 0 MHz";
+    const std::optional<Int128> wait = whole_number(wait_states);
+    if (!wait || *wait < 0 || *wait > MAX_DRAWN_WAIT_STATES)
+        return "a whole number of wait states from 0 to " + std::to_string(MAX_DRAWN_WAIT_STATES);
+    return std::nullopt;
+}
+
+std::string combination_heading(Single xtal_mhz, Single wait_states) {
+    const std::string wait = std::string(trimmed_text(free_format(wait_states)));
+    return std::string(trimmed_text(free_format(xtal_mhz))) + " MHz, " + wait +
+           (wait == "1" ? " wait state" : " wait states");
+}
+
+Diagram timing_diagram(Single xtal_mhz, Single wait_states, const TimingTable& table,
+                       const std::vector<CheckPicture>& checks) {
+    const int wait = drawn_wait_states(wait_states);
+    const std::vector<BusCycle> cycles = {bus_cycle(CycleKind::read, table, wait),
+                                          bus_cycle(CycleKind::write, table, wait)};
+    return lay_out_diagram(cycles, checks, combination_heading(xtal_mhz, wait_states));
+}
+
+std::string timing_svg(Single xtal_mhz, Single wait_states, const TimingTable& table,
+                       const std::vector<CheckPicture>& checks) {
+    return svg_document(
+        timing_diagram(xtal_mhz, wait_states, table, checks),
+        "Bus cycles of the 8XC196KC, " + combination_heading(xtal_mhz, wait_states));
+}
+
+}  // namespace acbus

@@ -1,0 +1,35 @@
+#pragma once
+// The timing diagram of one combination of crystal and wait states: its
+// read and write cycle laid out, and as an SVG document.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "numbers/single.h"
+#include "pictures/diagram.h"
+#include "pictures/diagram_layout.h"
+#include "timings/timing_table.h"
+
+namespace acbus {
+
+// The most wait states a picture draws: each lengthens the cycle by 2 TOSC.
+inline constexpr int MAX_DRAWN_WAIT_STATES = 15;
+
+// Why a combination cannot be drawn, or nothing when it can: the grid of the
+// cycle needs a crystal above 0 and a whole number of wait states from 0 to
+// MAX_DRAWN_WAIT_STATES.
+std::optional<std::string> not_drawable(Single xtal_mhz, Single wait_states);
+
+// "16 MHz, 0 wait states".
+std::string combination_heading(Single xtal_mhz, Single wait_states);
+
+// The diagram of a drawable combination's computed table, with the checks
+// drawn under their cycles.
+Diagram timing_diagram(Single xtal_mhz, Single wait_states, const TimingTable& table,
+                       const std::vector<CheckPicture>& checks = {});
+
+std::string timing_svg(Single xtal_mhz, Single wait_states, const TimingTable& table,
+                       const std::vector<CheckPicture>& checks = {});
+
+}  // namespace acbus

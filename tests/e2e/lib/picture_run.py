@@ -1,0 +1,132 @@
+"""The pictures of the built program, checked as XML and in headless Chromium.
+
+Usage: picture_run.py ACBUS ARTEFACTS
+
+For every combination of 8, 12, 16 and 20 MHz with 0, 1 and 3 wait states,
+the SVG of --format svg is parsed as XML and must hold each parameter's name
+and value, worked out here from the formulas in binary32 arithmetic; then it
+is opened in the browser, which must find every dimension as long as its
+value at the axis scale, no label over another label or a dimension, all of
+it in the view box, and no console error. A screenshot of each page is kept
+in ARTEFACTS. Exits 77 when Chromium is missing.
+"""
+
+import decimal
+import os
+import struct
+import subprocess
+import sys
+import xml.etree.ElementTree as ElementTree
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import devtools  # noqa: E402
+
+SVG = "{http://www.w3.org/2000/svg}"
+
+# label, tosc_factor, offset_ns, wait_flag: the timing table.
+TABLE = [
+    ("TOSC", 1, 0, 0), ("TCLCL", 2, 0, 0), ("TAVYV max", 2, 75, 0), ("TLLYV max", 1, 70, 0),
+    ("TCLYX max", 1, 30, 0), ("TLLYX min", 1, 15, 0), ("TLLYX max", 2, 40, 0),
+    ("TAVGV max", 2, 75, 0), ("TLLGV max", 1, 60, 0), ("TAVDV max", 3, 55, 1),
+    ("TRLDV max", 1, 22, 1), ("TCLDV max", 1, 50, 0), ("TRHDZ max", 1, 0, 0), ("TLHLH", 4, 0, 1),
+    ("TLHLL min", 1, 10, 0), ("TLHLL max", 1, -10, 0), ("TAVLL min", 1, 15, 0),
+    ("TLLAX min", 1, 40, 0), ("TLLRL min", 1, 30, 0), ("TRLRH min", 1, 5, 1),
+    ("TRHLH min", 1, 0, 0), ("TRHLH max", 1, -25, 0), ("TLLWL min", 1, 10, 0),
+    ("TQVWH min", 1, 23, 1), ("TWLWH min", 1, 20, 1), ("TWHQX min", 1, 25, 0),
+    ("TWHLH min", 1, 10, 0), ("TWHLH max", 1, -15, 0), ("TWHBX min", 1, 10, 0),
+    ("TWHAX min", 1, 30, 0), ("TRHBX min", 1, 10, 0), ("TRHAX min", 1, 30, 0),
+]
+READ_ONLY = {"TAVDV max", "TRLDV max", "TCLDV max", "TRHDZ max", "TLLRL min", "TRLRH min",
+             "TRHLH min", "TRHLH max", "TRHBX min", "TRHAX min"}
+WRITE_ONLY = {"TLLWL min", "TQVWH min", "TWLWH min", "TWHQX min", "TWHLH min", "TWHLH max",
+              "TWHBX min", "TWHAX min"}
+
+
+def single(x):
+    """x rounded to binary32, to nearest, ties to even: one Single operation."""
+    return struct.unpack("f", struct.pack("f", x))[0]
+
+
+def timings(xtal, wait):
+    tosc = single(1000 / xtal)
+    values = {}
+    for label, factor, offset, flag in TABLE:
+        value = single(single(tosc * factor) - offset)
+        if flag:
+            value = single(value + single(wait * (2 * tosc)))
+        values[label] = value
+    return values
+
+
+def exact(x):
+    return decimal.Decimal(x)
+
+
+def one_decimal(x):
+    return str(exact(x).quantize(decimal.Decimal("0.1"), rounding=decimal.ROUND_HALF_UP))
+
+
+def check_svg_text(path, xtal, wait, problems):
+    root = ElementTree.parse(path).getroot()
+    if root.tag != SVG + "svg":
+        problems.append(f"{path}: the root is {root.tag}")
+        return
+    texts = ["".join(t.itertext()) for t in root.iter(SVG + "text")]
+    values = timings(xtal, wait)
+    for cycle in root.iter(SVG + "g"):
+        kind = cycle.get("data-cycle")
+        if kind is None:
+            continue
+        drawn = {g.get("data-parameter"): g.get("data-ns") for g in cycle.iter(SVG + "g")
+                 if g.get("class") == "dimension"}
+        expected = [label for label, *_ in TABLE
+                    if label not in (WRITE_ONLY if kind == "read" else READ_ONLY)]
+        if sorted(drawn) != sorted(expected):
+            problems.append(f"{path} {kind}: parameters {sorted(set(drawn) ^ set(expected))}")
+        for label in expected:
+            if label in drawn and exact(drawn[label]) != exact(values[label]):
+                problems.append(f"{path} {kind} {label}: data-ns {drawn[label]}, "
+                                f"not {exact(values[label])}")
+    for label, value in values.items():
+        text = f"{label} {one_decimal(value)} ns"
+        if text not in texts:
+            problems.append(f"{path}: no text {text!r}")
+
+
+def main():
+    acbus, artefacts = os.path.abspath(sys.argv[1]), sys.argv[2]
+    if devtools.chromium_path() is None:
+        print("chromium is not installed")
+        return 77
+    os.makedirs(artefacts, exist_ok=True)
+    problems = []
+    pages = []
+    for xtal in (8, 12, 16, 20):
+        for wait in (0, 1, 3):
+            path = os.path.join(artefacts, f"diagram_{xtal}_{wait}.svg")
+            with open(path, "wb") as out:
+                run = subprocess.run([acbus, "-x", str(xtal), "-w", str(wait), "--format", "svg"],
+                                     stdout=out, stderr=subprocess.PIPE, timeout=30)
+            if run.returncode != 0:
+                problems.append(f"{xtal} MHz {wait}: status {run.returncode}: {run.stderr}")
+                continue
+            check_svg_text(path, xtal, wait, problems)
+            pages.append(path)
+    with open(os.path.join(os.path.dirname(__file__), "picture_checks.js")) as f:
+        checks = f.read()
+    with devtools.Browser() as browser:
+        for path in pages:
+            page = browser.open("file://" + os.path.abspath(path))
+            problems += [f"{os.path.basename(path)}: {p}" for p in page.evaluate(checks)]
+            problems += [f"{os.path.basename(path)}: console: {e}" for e in page.errors()]
+            size = page.evaluate("[document.documentElement.getBoundingClientRect().width,"
+                                 " document.documentElement.getBoundingClientRect().height]")
+            page.screenshot(path[: -len(".svg")] + ".png", *size)
+    for p in problems[:60]:
+        print("FAIL:", p)
+    print(f"{len(pages)} pictures checked, {len(problems)} faults")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,146 @@
+// The read and write cycle in time: each parameter's interval from the edge it
+// is measured from, on the TOSC grid, against values worked out by hand from
+// the table (TOSC 62.5 ns at 16 MHz; 83.33333587646484375 ns at 12 MHz).
+
+#include "pictures/bus_cycle.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "numbers/single.h"
+#include "timings/timing_calculation.h"
+
+namespace acbus::testing {
+namespace {
+
+Single whole(int value) {
+    return single_from_integer(value);
+}
+
+BusCycle cycle_at(CycleKind kind, int xtal_mhz, int wait_states) {
+    return bus_cycle(kind, computed_timing_table(whole(xtal_mhz), whole(wait_states)), wait_states);
+}
+
+struct Ends {
+    double start_ns;
+    double end_ns;
+};
+
+std::map<std::string, Ends> ends_of(const BusCycle& cycle) {
+    std::map<std::string, Ends> ends;
+    for (const Interval& interval : cycle.intervals)
+        ends[interval.parameter] = {interval.start_ns, interval.end_ns};
+    return ends;
+}
+
+struct Case {
+    CycleKind kind;
+    int xtal_mhz;
+    int wait_states;
+    const char* parameter;
+    double start_ns;
+    double end_ns;
+};
+
+// At 16 MHz with no wait state: ALE falls at 62.5, RD# and WR# fall at 125
+// and rise at 187.5, the next ALE rises at 250. At 12 MHz with one: the
+// strobes rise at 5 TOSC = 416.66667938232421875, the next ALE at 6 TOSC.
+constexpr double T12 = 83.33333587646484375;
+const Case CASES[] = {
+    {CycleKind::read, 16, 0, "TAVDV max", 0, 132.5},
+    {CycleKind::read, 16, 0, "TRLDV max", 125, 165.5},
+    {CycleKind::read, 16, 0, "TCLDV max", 125, 137.5},
+    {CycleKind::read, 16, 0, "TRHDZ max", 187.5, 250},
+    {CycleKind::read, 16, 0, "TLLYV max", 62.5, 55},  // -7.5: to the left
+    {CycleKind::read, 16, 0, "TLHLH", 0, 250},
+    {CycleKind::read, 16, 0, "TRHLH max", 187.5, 275},
+    {CycleKind::read, 16, 0, "TOSC", 62.5, 125},
+    {CycleKind::write, 16, 0, "TQVWH min", 125, 164.5},
+    {CycleKind::write, 16, 0, "TWHLH max", 187.5, 265},
+    {CycleKind::write, 16, 0, "TLLWL min", 62.5, 115},
+    {CycleKind::read, 12, 1, "TAVDV max", 0, 361.66668701171875},
+    {CycleKind::read, 12, 1, "TRLDV max", 2 * T12, 2 * T12 + 228},
+    {CycleKind::read, 12, 1, "TCLDV max", 4 * T12, 4 * T12 + 33.33333587646484375},
+    {CycleKind::read, 12, 1, "TRHAX min", 5 * T12, 5 * T12 + 53.33333587646484375},
+    {CycleKind::write, 12, 1, "TWLWH min", 2 * T12, 2 * T12 + 230},
+    {CycleKind::write, 12, 1, "TWHQX min", 5 * T12, 5 * T12 + 58.33333587646484375},
+    {CycleKind::write, 12, 1, "TLHLH", 0, 500},
+};
+
+TEST(BusCycle, EachIntervalRunsFromItsEdgeForExactlyItsValue) {
+    for (const Case& c : CASES) {
+        const auto ends = ends_of(cycle_at(c.kind, c.xtal_mhz, c.wait_states));
+        SCOPED_TRACE(std::string(c.parameter) + " at " + std::to_string(c.xtal_mhz) + " MHz");
+        ASSERT_EQ(ends.count(c.parameter), 1u);
+        EXPECT_EQ(ends.at(c.parameter).start_ns, c.start_ns);
+        EXPECT_EQ(ends.at(c.parameter).end_ns, c.end_ns);
+    }
+}
+
+TEST(BusCycle, WaitStatesLengthenTheCycleByTwoToscEach) {
+    for (int wait = 0; wait <= 3; ++wait) {
+        const BusCycle cycle = cycle_at(CycleKind::read, 16, wait);
+        EXPECT_EQ(cycle.length_ns, 250 + 125 * wait);
+        EXPECT_EQ(cycle.drawn_ns, 312.5 + 125 * wait);
+    }
+    // Six TOSC, not the value of TLHLH, which rounds a tie to 500.
+    EXPECT_EQ(cycle_at(CycleKind::write, 12, 1).length_ns, 6 * T12);
+}
+
+TEST(BusCycle, EachCycleHoldsItsOwnParametersAndTheSharedOnes) {
+    const auto read = ends_of(cycle_at(CycleKind::read, 16, 0));
+    const auto write = ends_of(cycle_at(CycleKind::write, 16, 0));
+    EXPECT_EQ(read.size(), 24u);
+    EXPECT_EQ(write.size(), 22u);
+    for (const char* shared : {"TOSC", "TAVLL min", "TLLAX min", "TAVYV max", "TLLGV max"}) {
+        EXPECT_EQ(read.count(shared), 1u) << shared;
+        EXPECT_EQ(write.count(shared), 1u) << shared;
+    }
+    for (const char* only : {"TAVDV max", "TRLRH min", "TRHBX min"}) {
+        EXPECT_EQ(read.count(only), 1u) << only;
+        EXPECT_EQ(write.count(only), 0u) << only;
+    }
+    for (const char* only : {"TQVWH min", "TWLWH min", "TWHAX min"}) {
+        EXPECT_EQ(write.count(only), 1u) << only;
+        EXPECT_EQ(read.count(only), 0u) << only;
+    }
+}
+
+TEST(BusCycle, AMinAndAMaxBoundAWindowWhereTheirEdgeMayLie) {
+    const BusCycle read = cycle_at(CycleKind::read, 16, 0);
+    std::map<std::string, Ends> windows;
+    for (const Window& w : read.windows) windows[w.parameter] = {w.from_ns, w.to_ns};
+    ASSERT_EQ(windows.size(), 3u);
+    EXPECT_EQ(windows.at("TLHLL").start_ns, 52.5);  // ALE falls within 10 ns of 62.5
+    EXPECT_EQ(windows.at("TLHLL").end_ns, 72.5);
+    EXPECT_EQ(windows.at("TRHLH").start_ns, 250);
+    EXPECT_EQ(windows.at("TRHLH").end_ns, 275);
+    EXPECT_EQ(windows.at("TLLYX").start_ns, 110);
+    EXPECT_EQ(windows.at("TLLYX").end_ns, 147.5);
+    const BusCycle write = cycle_at(CycleKind::write, 16, 0);
+    ASSERT_EQ(write.windows.size(), 3u);
+    EXPECT_EQ(write.windows.back().parameter, "TWHLH");
+    EXPECT_EQ(write.windows.back().from_ns, 240);
+    EXPECT_EQ(write.windows.back().to_ns, 265);
+}
+
+TEST(BusCycle, TheStrobesFallAtTwoToscAndRiseAfterTheWaitStates) {
+    const BusCycle read = cycle_at(CycleKind::read, 16, 1);
+    const SignalTrace& rd = read.traces[static_cast<int>(Signal::rd)];
+    ASSERT_EQ(rd.stretches.size(), 3u);
+    EXPECT_EQ(rd.stretches[1].level, Level::low);
+    EXPECT_EQ(rd.stretches[1].from_ns, 125);
+    EXPECT_EQ(rd.stretches[1].to_ns, 312.5);
+    const SignalTrace& wr = read.traces[static_cast<int>(Signal::wr)];
+    ASSERT_EQ(wr.stretches.size(), 1u);
+    EXPECT_EQ(wr.stretches[0].level, Level::high);
+    // CLKOUT falls at every even TOSC: at 250, just before RD# rises.
+    const SignalTrace& clkout = read.traces[static_cast<int>(Signal::clkout)];
+    EXPECT_EQ(clkout.stretches[4].level, Level::low);
+    EXPECT_EQ(clkout.stretches[4].from_ns, 250);
+}
+
+}  // namespace
+}  // namespace acbus::testing

@@ -1,0 +1,124 @@
+// The laid-out diagram, before any browser: the scale, every dimension's
+// ends, and the label boxes of the model apart from each other and from every
+// line, for the combinations a designer draws.
+
+#include "pictures/diagram_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "numbers/single.h"
+#include "pictures/timing_picture.h"
+#include "timings/timing_calculation.h"
+
+namespace acbus::testing {
+namespace {
+
+Diagram diagram_at(int xtal_mhz, int wait_states) {
+    const Single xtal = single_from_integer(xtal_mhz);
+    const Single wait = single_from_integer(wait_states);
+    return timing_diagram(xtal, wait, computed_timing_table(xtal, wait));
+}
+
+struct Box {
+    double left, right, top, bottom;
+};
+
+bool meet(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+Box box_of(const Label& label) {
+    return {label.left, label.right, label.top, label.bottom};
+}
+
+TEST(DiagramLayout, TheScaleIsThePowerOfTwoThatFitsTheSpan) {
+    EXPECT_EQ(scale_for(312.5, 960), 2);      // 16 MHz, 0 wait states: 3.07 px/ns at most
+    EXPECT_EQ(scale_for(250, 960), 2);        // 20 MHz: 3.84
+    EXPECT_EQ(scale_for(240, 960), 4);        // exactly 4
+    EXPECT_EQ(scale_for(1375, 960), 0.5);     // 8 MHz, 3 wait states: 0.698
+    EXPECT_EQ(scale_for(2e6, 960), 0x1p-12);  // 0.00048
+    EXPECT_EQ(diagram_at(16, 0).px_per_ns, 2);
+}
+
+TEST(DiagramLayout, EveryDimensionIsItsValueLongAtTheScale) {
+    const Diagram diagram = diagram_at(16, 0);
+    ASSERT_EQ(diagram.cycles.size(), 2u);
+    int found = 0;
+    for (const CycleDrawing& cycle : diagram.cycles) {
+        for (const Dimension& d : cycle.dimensions) {
+            if (d.parameter == "TAVDV max") {
+                EXPECT_EQ(d.x2 - d.x1, 265);  // 132.5 ns
+                EXPECT_EQ(d.exact_ns, "132.5");
+                ++found;
+            }
+            if (d.parameter == "TLLYV max") {
+                EXPECT_EQ(d.x2 - d.x1, -15);  // -7.5 ns, to the left
+                EXPECT_FALSE(d.tips_outside);
+                ++found;
+            }
+            if (d.parameter == "TLLGV max") {
+                EXPECT_EQ(d.x2 - d.x1, 5);  // 2.5 ns: too short for the tips between its ends
+                EXPECT_TRUE(d.tips_outside);
+                ++found;
+            }
+        }
+    }
+    EXPECT_EQ(found, 5);  // TLLYV and TLLGV in both cycles, TAVDV in the read cycle
+    // Both cycles have time 0 at the same place.
+    EXPECT_EQ(diagram.cycles[0].axis_from, diagram.cycles[1].axis_from);
+}
+
+TEST(DiagramLayout, NoLabelMeetsAnotherLabelOrALine) {
+    for (int xtal : {8, 12, 16, 20}) {
+        for (int wait : {0, 1, 3}) {
+            const Diagram diagram = diagram_at(xtal, wait);
+            SCOPED_TRACE(std::to_string(xtal) + " MHz, " + std::to_string(wait) + " wait states");
+            for (const CycleDrawing& cycle : diagram.cycles) {
+                std::vector<Box> labels;
+                for (const Dimension& d : cycle.dimensions) labels.push_back(box_of(d.label));
+                for (const Label& l : cycle.tick_labels) labels.push_back(box_of(l));
+                for (const Lane& lane : cycle.lanes) labels.push_back(box_of(lane.name));
+                for (std::size_t i = 0; i < labels.size(); ++i)
+                    for (std::size_t j = i + 1; j < labels.size(); ++j)
+                        EXPECT_FALSE(meet(labels[i], labels[j])) << i << " and " << j;
+                for (const Dimension& d : cycle.dimensions) {
+                    const Box line{std::min(d.x1, d.x2), std::max(d.x1, d.x2), d.y - 0.5,
+                                   d.y + 0.5};
+                    for (const Dimension& other : cycle.dimensions) {
+                        if (&other == &d) continue;
+                        EXPECT_FALSE(meet(box_of(other.label), line))
+                            << other.label.text << " on the line of " << d.parameter;
+                        for (double x : {d.x1, d.x2})
+                            EXPECT_FALSE(
+                                meet(box_of(other.label), {x - 0.5, x + 0.5, d.extension_top, d.y}))
+                                << other.label.text << " on an extension line of " << d.parameter;
+                    }
+                }
+                for (const Box& b : labels) {
+                    EXPECT_GE(b.left, 0);
+                    EXPECT_LE(b.right, diagram.width);
+                    EXPECT_GE(b.top, 0);
+                    EXPECT_LE(b.bottom, diagram.height);
+                }
+            }
+        }
+    }
+}
+
+TEST(DiagramLayout, OnlyCombinationsOnTheGridCanBeDrawn) {
+    const Single zero = single_from_integer(0);
+    EXPECT_FALSE(not_drawable(single_from_integer(16), zero));
+    EXPECT_FALSE(not_drawable(single_from_integer(16), single_from_integer(15)));
+    EXPECT_EQ(not_drawable(zero, zero), "a crystal above 0 MHz");
+    EXPECT_EQ(not_drawable(single_from_integer(-16), zero), "a crystal above 0 MHz");
+    for (Single wait : {single_from_integer(16), single_from_integer(-1),
+                        divide(single_from_integer(1), single_from_integer(2))})
+        EXPECT_EQ(not_drawable(single_from_integer(16), wait),
+                  "a whole number of wait states from 0 to 15");
+}
+
+}  // namespace
+}  // namespace acbus::testing
