@@ -2,8 +2,9 @@
 # Batch CSV against what a designer might write instead: 10,000 crystal values
 # × 4 wait states (1.28 million rows), by the program and by an awk program
 # that computes the 32 formulas in double precision and prints them with
-# printf "%.1f". Both write the same columns to a file; the best of several
-# alternating runs counts. The program must take at most half of awk's time.
+# printf "%.1f" and "%.9g" (for the one decimal and the exact value). Both
+# write the same columns to a file; the best of several alternating runs
+# counts. The program must take at most half of awk's time.
 set -euo pipefail
 acbus=$(realpath "${1:?usage: batch_csv_vs_awk.sh ACBUS}")
 runs=${RUNS:-5}
@@ -27,14 +28,14 @@ BEGIN {
         description[r] = first ? text : f[6]
     }
     ORS = "\r\n"
-    print "xtal_mhz,wait_states,parameter,bound,ns,description"
+    print "xtal_mhz,wait_states,parameter,bound,ns,exact_ns,description"
     count = split(xtals, xtal, ",")
     for (x = 1; x <= count; x++) {
         tosc = 1000 / xtal[x]
         for (w = 0; w <= 3; w++) {
             for (r = 1; r <= n; r++) {
                 value = factor[r] * tosc - offset[r] + (flag[r] ? w * 2 * tosc : 0)
-                printf "%s,%d,%s,%s,%.1f,%s\r\n", xtal[x] + 0, w, name[r], bound[r], value, description[r]
+                printf "%s,%d,%s,%s,%.1f,%.9g,%s\r\n", xtal[x] + 0, w, name[r], bound[r], value, value, description[r]
             }
         }
     }

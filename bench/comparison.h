@@ -20,6 +20,7 @@ void compare(const std::string& name, Body body, const std::string& counterpart_
 void register_arithmetic();
 void register_formatting();
 void register_entry();
+void register_design();
 
 // Steps through a ring of inputs the same way on both sides of a comparison.
 template <class Input>

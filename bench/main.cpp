@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     register_arithmetic();
     register_formatting();
     register_entry();
+    register_design();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     MedianReporter reporter;
