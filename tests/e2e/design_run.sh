@@ -1,0 +1,230 @@
+#!/usr/bin/env bash
+# The built program's design checks and solver: cases worked out by hand from
+# the formulas ((factor x TOSC) - offset) + (wait states x 2 x TOSC), each step
+# rounded to 24 bits, the CSV and JSON read by real parsers, the fastest
+# crystal's bound held to the program's own timings on both sides, and the
+# usage errors.
+source "$(dirname "$0")/lib/common.bash" || exit 1
+acbus=$(realpath "$1")
+examples=$(cd "$(dirname "$0")/../../examples" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+run() {
+    "$acbus" "$@" >out 2>err </dev/null
+    status=$?
+}
+
+# --- the example EPROM at 16 MHz and 0 wait states ---------------------------
+# TAVDV 132.5, TRLDV 40.5, TRHDZ 62.5 against 150, 150, 60 and 50.
+run -x 16 -w 0 --device "@$examples/eprom-150ns.txt"
+expect_eq "status of a failing check" "$status" 1
+expect_eq "the check table" "$(cat out)" "16 MHz, 0 wait states
+check               available ns  required ns  margin ns  result  wait states mend
+address access             132.5        150.0      -17.5  fail    yes
+chip-enable access         132.5        150.0      -17.5  fail    yes
+output enable               40.5         60.0      -19.5  fail    yes
+output float                62.5         50.0       12.5  pass    no
+
+16 MHz, 0 wait states: fail: address access, chip-enable access, output enable"
+expect_eq "nothing on standard error" "$(cat err)" ""
+
+# --- a margin of exactly 0, and one of less than 0.05 ns ---------------------
+# 132.5 - 5 - 7.5 = 120 passes a 120 ns part with nothing to spare.
+run -x 16 -w 0 --device tACC=120 --board latch=5,buffer=7.5 --format csv
+expect_eq "status of a margin of 0" "$status" 0
+expect_eq "csv of a margin of 0" "$(tr -d '\r' <out)" \
+"xtal_mhz,wait_states,check,available_ns,required_ns,margin_ns,result,mended_by_wait_states
+16,0,address access,120,120,0,pass,yes"
+
+# At 12.2 MHz TOSC is 10743607 / 2^17 and TRLDV = TOSC - 22 = 7860023 / 2^17,
+# 59.96721649169921875: the screen shows 60.0, and a 60 ns part fails.
+run -x 12.2 -w 0 --device tOE=60
+expect_eq "status of a failure by 0.033 ns" "$status" 1
+expect_eq "a failure by 0.033 ns shows as -0.1" "$(sed -n 3p out)" \
+    "output enable          60.0         60.0       -0.1  fail    yes"
+run -x 12.2 -w 0 --device tOE=60 --format csv
+python3 - <<'PYTHON' || fail "the exact values of a failure by 0.033 ns"
+import csv, sys
+from fractions import Fraction
+rows = list(csv.DictReader(open("out", newline="")))
+r = rows[0]
+ok = (Fraction(float(r["available_ns"])) == Fraction(7860023, 2**17)
+      and Fraction(float(r["margin_ns"])) == Fraction(7860023, 2**17) - 60
+      and r["result"] == "fail" and len(rows) == 1)
+sys.exit(0 if ok else 1)
+PYTHON
+
+# --- the fewest wait states --------------------------------------------------
+# At 16 MHz TAVDV = 132.5 + 125 n: 250 ns needs one wait state (257.5).
+run --solve -x 16 --device tACC=250
+expect_eq "status of the fewest wait states" "$status" 0
+expect_eq "one wait state at 16 MHz" "$(cat out)" "XTAL FREQ  WAIT STATES  deciding check  margin ns
+   16 MHz            1  address access        7.5"
+# TRHDZ = TOSC = 62.5 does not grow: a 70 ns float time fails at every count.
+run --solve -x 16 --device tACC=250,tDF=70 --format csv
+expect_eq "status when no count mends" "$status" 1
+expect_eq "the check that no count mends" "$(tr -d '\r' <out)" "xtal_mhz,wait_states,check,margin_ns
+16,,output float,-7.5"
+run -x 16 -w 0-15 --device tDF=70 --format csv
+expect_eq "status of a float check at every count" "$status" 1
+expect_eq "the float check fails at every count, not mended" \
+    "$(tr -d '\r' <out | tail -n +2 | cut -d, -f6- | sort -u)" "-7.5,fail,no"
+
+# The example EPROM at 12, 16 and 20 MHz: TRLDV at 12 MHz is 61.33333587646484375
+# (1.3 over 60); at 16 MHz TRLDV is 40.5 and needs a wait state, and TRHDZ (62.5)
+# is then the least margin; at 20 MHz TRHDZ is 50, exactly tDF.
+run --solve -x 12,16,20 --device "@$examples/eprom-150ns.txt"
+expect_eq "the fewest wait states of the example EPROM" "$(cat out)" \
+"XTAL FREQ  WAIT STATES  deciding check  margin ns
+   12 MHz            0  output enable         1.3
+   16 MHz            1  output float         12.5
+   20 MHz            1  output float          0.0"
+
+# --- the fastest crystal -----------------------------------------------------
+# TAVDV = 3 TOSC - 55 >= 150 at 0 wait states: 14.634 MHz gives
+# 150.00204467773438, 14.635 MHz 149.988037109375.
+run --solve -w 0 --device tACC=150 --format csv
+expect_eq "status of the fastest crystal" "$status" 0
+expect_eq "the fastest crystal for 150 ns" "$(tr -d '\r' <out)" "wait_states,xtal_mhz,check,margin_ns
+0,14.634,address access,0.002044677734375"
+# The bound, by the program's own timings on both sides of it.
+run -x 14.634,14.635 -w 0 --format csv
+python3 - <<'PYTHON' || fail "the fastest crystal's bound by the timings"
+import csv, struct, sys
+def single(text):  # the nearest binary32, which is the nearest Single here
+    return struct.unpack("<f", struct.pack("<f", float(text)))[0]
+rows = [r for r in csv.DictReader(open("out", newline="")) if r["parameter"] == "TAVDV"]
+at, above = (single(r["exact_ns"]) for r in rows)
+sys.exit(0 if at == 150.00204467773438 and at >= 150 and above == 149.988037109375 else 1)
+PYTHON
+run -x 14.634 -w 0 --device tACC=150
+expect_eq "the checks pass at the fastest crystal" "$status" 0
+run -x 14.635 -w 0 --device tACC=150
+expect_eq "the checks fail 0.001 MHz above it" "$status" 1
+
+# The example EPROM: TRLDV = TOSC - 22 >= 60 allows 12.195 MHz; with one wait
+# state TRHDZ = TOSC >= 50 allows 20 MHz exactly.
+run --solve -w 0,1 --device "@$examples/eprom-150ns.txt"
+expect_eq "the fastest crystals of the example EPROM" "$(cat out)" \
+"WAIT STATES  fastest XTAL  binding check  margin ns
+          0    12.195 MHz  output enable        0.0
+          1        20 MHz  output float         0.0"
+# 10 ms at 0.001 MHz, where TAVDV is 2999944.75: no crystal.
+run --solve -w 0 --device tACC=1E7 --format json
+expect_eq "status when even 0.001 MHz fails" "$status" 1
+python3 - <<'PYTHON' || fail "json of a device no crystal serves"
+import json, sys
+rows = json.load(open("out"))
+sys.exit(0 if rows == [{"wait_states": 0, "xtal_mhz": None, "check": "address access",
+                        "margin_ns": 2999944.75 - 1e7}] else 1)
+PYTHON
+
+# --- CSV and JSON of every kind through real parsers --------------------------
+run -x 12,16 -w 0,1 --device "@$examples/sram-70ns.txt" --board latch=10,decoder=10,buffer=8 \
+    --format csv
+cp out checks.csv
+run -x 12,16 -w 0,1 --device "@$examples/sram-70ns.txt" --board latch=10,decoder=10,buffer=8 \
+    --format json
+cp out checks.json
+python3 - <<'PYTHON' || fail "csv and json of the checks agree"
+import csv, json, sys
+raw = open("checks.csv", newline="").read()
+problems = []
+if raw.count("\r\n") != raw.count("\n"):
+    problems.append("csv lines do not all end in CR LF")
+rows = list(csv.DictReader(raw.splitlines(keepends=True)))
+objects = json.load(open("checks.json"))
+fields = ["xtal_mhz", "wait_states", "check", "available_ns", "required_ns", "margin_ns",
+          "result", "mended_by_wait_states"]
+if list(rows[0].keys()) != fields or any(list(o.keys()) != fields for o in objects):
+    problems.append("fields")
+if len(rows) != 4 * 11 or len(objects) != len(rows):
+    problems.append(f"{len(rows)} rows, {len(objects)} objects")
+for r, o in zip(rows, objects):
+    for f in ("available_ns", "required_ns", "margin_ns"):
+        if float(r[f]) != o[f]:
+            problems.append(f"{f}: {r[f]} against {o[f]}")
+    if float(r["available_ns"]) - float(r["required_ns"]) != float(r["margin_ns"]):
+        problems.append(f"margin of {r}")
+    if r["result"] != ("pass" if float(r["margin_ns"]) >= 0 else "fail"):
+        problems.append(f"result of {r}")
+    if (r["check"], r["result"], r["mended_by_wait_states"]) != (o["check"], o["result"],
+                                                                o["mended_by_wait_states"]):
+        problems.append(f"{r} against {o}")
+# 12 MHz, 0 wait states: TQVWH = 83.33333587646484375 - 23, less a buffer of 8.
+first = [r for r in rows if r["xtal_mhz"] == "12" and r["wait_states"] == "0"]
+setup = [r for r in first if r["check"] == "data setup"][0]
+if float(setup["available_ns"]) != 83.33333587646484375 - 23 - 8:
+    problems.append(f"data setup at 12 MHz: {setup}")
+print(*problems[:20], sep="\n")
+sys.exit(1 if problems else 0)
+PYTHON
+
+# --- every exact_ns reads back to the computed Single ---------------------------
+# The exact values of the 12 MHz, 1 wait state run, each step rounded.
+run -x 12 -w 1 --format json
+python3 - <<'PYTHON' || fail "exact_ns of 12 MHz and 1 wait state"
+import json, struct, sys
+from decimal import Decimal
+from fractions import Fraction
+tosc = "83.33333587646484375"
+expected = [tosc, "166.6666717529296875", "91.6666717529296875", "13.33333587646484375",
+            "53.33333587646484375", "68.33333587646484375", "126.6666717529296875",
+            "91.6666717529296875", "23.33333587646484375", "361.66668701171875", "228",
+            "33.33333587646484375", tosc, "500", "73.33333587646484375", "93.33333587646484375",
+            "68.33333587646484375", "43.33333587646484375", "53.33333587646484375", "245",
+            tosc, "108.33333587646484375", "73.33333587646484375", "227", "230",
+            "58.33333587646484375", "73.33333587646484375", "98.33333587646484375",
+            "73.33333587646484375", "53.33333587646484375", "73.33333587646484375",
+            "53.33333587646484375"]
+rows = json.load(open("out"))
+problems = []
+for r, exact in zip(rows, expected):
+    text = repr(r["exact_ns"])
+    # The nearest binary32 of the text, which for these values is the nearest Single.
+    single = struct.unpack("<f", struct.pack("<f", r["exact_ns"]))[0]
+    if Fraction(single) != Fraction(exact):
+        problems.append(f"{r['parameter']}: {text} reads back as {single!r}, not {exact}")
+    # No shorter text does: one digit fewer, rounded, is another Single.
+    digits = len(Decimal(text).normalize().as_tuple().digits)
+    if digits > 1:
+        shorter = float(f"{r['exact_ns']:.{digits - 1}g}")
+        if Fraction(struct.unpack("<f", struct.pack("<f", shorter))[0]) == Fraction(exact):
+            problems.append(f"{r['parameter']}: {text} is not the shortest")
+if len(rows) != 32:
+    problems.append(f"{len(rows)} rows")
+print(*problems, sep="\n")
+sys.exit(1 if problems else 0)
+PYTHON
+
+# --- usage errors ------------------------------------------------------------
+check_usage() {  # message, arguments...
+    local message=$1
+    shift
+    run "$@"
+    expect_eq "status of: $*" "$status" 2
+    expect_eq "message of: $*" "$(cat err)" "acbus: $message"
+    expect_eq "nothing on standard output for: $*" "$(wc -c <out)" 0
+}
+check_usage '--device name "tXYZ" is not a device value (see acbus --help)' \
+    -x 16 -w 0 --device tXYZ=5
+check_usage '--device tACC is given twice (as "tAA")' -x 16 -w 0 --device tACC=150,tAA=150
+check_usage '--device tOE value "-60" is negative' -x 16 -w 0 --device tACC=150,tOE=-60
+check_usage '--device tOE has no value' -x 16 -w 0 --device tACC=150,tOE=
+check_usage '--device needs a value (see acbus --help)' -x 16 -w 0 --device
+check_usage '--solve needs --device (see acbus --help)' --solve -x 16
+check_usage '--board name "tACC" is not a board value (see acbus --help)' \
+    -x 16 -w 0 --device tACC=1 --board tACC=1
+printf 'tACC = 150\ntOE = 6O\n' >device.txt
+check_usage '--device file "device.txt" line 2: tOE value "6O" is not a number of ns' \
+    -x 16 -w 0 --device @device.txt
+
+# A fault of the calculation, as in batch use.
+run --solve -x 16,0 --device tACC=150
+expect_eq "status of a crystal of 0" "$status" 3
+expect_eq "message of a crystal of 0" "$(cat err)" "acbus: --xtal 0: Division by zero"
+expect_eq "nothing on standard output after a fault" "$(wc -c <out)" 0
+
+end_tests "all design runs passed"
