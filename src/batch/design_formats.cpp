@@ -45,9 +45,9 @@ void write_check_table(const BatchRequest& request, TextPieces& out) {
     const std::vector<Align> align = {Align::left,  Align::right, Align::right,
                                       Align::right, Align::left,  Align::left};
     for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
-        out << combination_heading(combination) << "\n";
+        out << combination_heading(combination) << ", times in ns\n";
         std::vector<std::vector<std::string>> lines = {
-            {"check", "available ns", "required ns", "margin ns", "result", "wait states mend"}};
+            {"check", "available", "required", "margin", "result", "mended"}};
         for (const CheckResult& r : checks.results())
             lines.push_back({std::string(r.check->name), available_text(r), required_text(r),
                              margin_text(r), std::string(result_word(r)),

@@ -56,8 +56,7 @@ std::optional<std::string> read_item(const std::string& where, ValueSource sourc
         if (error.code() != ERROR_OVERFLOW) throw;
         return named + " value " + shown + ": " + std::string(error_message(error.code()));
     }
-    if (!read || !has_digit(text))
-        return named + " value " + shown + " is not a number of ns";
+    if (!read || !has_digit(text)) return named + " value " + shown + " is not a number of ns";
     if (read->negative()) return named + " value " + shown + " is negative";
     values[*value] = *read;
     return std::nullopt;

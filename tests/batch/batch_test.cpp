@@ -333,8 +333,9 @@ with the chip's timings less the board's delays:
   READY from address           TAVYV >= ready
 Wait states mend the checks of TAVDV, TRLDV, TQVWH and TWLWH. Every
 comparison is exact, on the computed values. The table (the default) shows
-one decimal, a failing margin rounded away from zero; csv and json carry the
-shortest decimal that reads back to the same binary64:
+the times in ns with one decimal, a failing margin rounded away from zero,
+and whether wait states mend the check; csv and json carry the shortest
+decimal that reads back to the same binary64:
   checks: xtal_mhz, wait_states, check, available_ns, required_ns,
     margin_ns, result (pass or fail), mended_by_wait_states (yes or no)
   --solve --xtal: xtal_mhz, wait_states (empty when no count passes), check

@@ -20,12 +20,12 @@ run() {
 # TAVDV 132.5, TRLDV 40.5, TRHDZ 62.5 against 150, 150, 60 and 50.
 run -x 16 -w 0 --device "@$examples/eprom-150ns.txt"
 expect_eq "status of a failing check" "$status" 1
-expect_eq "the check table" "$(cat out)" "16 MHz, 0 wait states
-check               available ns  required ns  margin ns  result  wait states mend
-address access             132.5        150.0      -17.5  fail    yes
-chip-enable access         132.5        150.0      -17.5  fail    yes
-output enable               40.5         60.0      -19.5  fail    yes
-output float                62.5         50.0       12.5  pass    no
+expect_eq "the check table" "$(cat out)" "16 MHz, 0 wait states, times in ns
+check               available  required  margin  result  mended
+address access          132.5     150.0   -17.5  fail    yes
+chip-enable access      132.5     150.0   -17.5  fail    yes
+output enable            40.5      60.0   -19.5  fail    yes
+output float             62.5      50.0    12.5  pass    no
 
 16 MHz, 0 wait states: fail: address access, chip-enable access, output enable"
 expect_eq "nothing on standard error" "$(cat err)" ""
@@ -43,7 +43,7 @@ expect_eq "csv of a margin of 0" "$(tr -d '\r' <out)" \
 run -x 12.2 -w 0 --device tOE=60
 expect_eq "status of a failure by 0.033 ns" "$status" 1
 expect_eq "a failure by 0.033 ns shows as -0.1" "$(sed -n 3p out)" \
-    "output enable          60.0         60.0       -0.1  fail    yes"
+    "output enable       60.0      60.0    -0.1  fail    yes"
 run -x 12.2 -w 0 --device tOE=60 --format csv
 python3 - <<'PYTHON' || fail "the exact values of a failure by 0.033 ns"
 import csv, sys
