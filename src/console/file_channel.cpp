@@ -29,6 +29,13 @@ bool is_hardware_error(FileStatus status) {
     raise_error(status == FileStatus::no_room ? ERROR_DISK_FULL : ERROR_TOO_MANY_FILES);
 }
 
+// What the screen holds reaches the user before the disk is waited for: the
+// second page before the report is written, a message before the close.
+void show_screen(Console& console) {
+    if (console.host.display.before_file_service)
+        console.host.display.before_file_service(console.screen);
+}
+
 void discard(Console& console, FileChannel& channel) {
     console.files.remove_if([&](const FileChannel& open) { return &open == &channel; });
 }
@@ -41,7 +48,10 @@ FileStatus end_file(Console& console, FileChannel& channel) {
     if (channel.handle < 0) return FileStatus::ok;
     const int handle = channel.handle;
     channel.handle = -1;
-    if (channel.next_record > 0) return console.host.files.commit(handle);
+    if (channel.next_record > 0) {
+        show_screen(console);
+        return console.host.files.commit(handle);
+    }
     console.host.files.discard(handle);
     return FileStatus::ok;
 }
@@ -49,6 +59,7 @@ FileStatus end_file(Console& console, FileChannel& channel) {
 void flush_record(Console& console, FileChannel& channel) {
     const int pending = channel.buffer_count;
     channel.buffer_count = 0;
+    show_screen(console);
     // The whole buffer goes out, whatever it holds beyond the new bytes.
     const FileStatus status = console.host.files.write_record(channel.handle, channel.next_record,
                                                               channel.record_buffer.data());
@@ -91,6 +102,7 @@ void open_output(Console& console, int file_number, std::string_view name) {
     FileChannel& channel = console.files.emplace_front();
     channel.file_number = file_number;
     channel.name = std::string(name);
+    show_screen(console);
     const FileStatus status = console.host.files.create(channel.name, channel.handle);
     if (status == FileStatus::ok) return;
     console.files.pop_front();

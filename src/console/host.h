@@ -54,6 +54,9 @@ struct HostDisplay {
     std::function<void(const ScreenState&)> clearing;
     // The program is about to wait for or poll a key: show the screen as it is.
     std::function<void(const ScreenState&)> showing;
+    // A file service that may take a while (a slow disk) is about to start:
+    // show the screen as it is, so that it does not wait for the disk.
+    std::function<void(const ScreenState&)> before_file_service;
     // The run ends; the screen keeps what it shows.
     std::function<void(const ScreenState&)> finishing;
     // The line editor's alarm: a 1000 Hz and a 500 Hz tone.

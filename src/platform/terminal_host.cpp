@@ -6,8 +6,8 @@
 #include "platform/fd_io.h"
 #include "platform/key_decoder.h"
 #include "platform/posix_files.h"
-#include "platform/terminal_mode.h"
 #include "platform/signal_handlers.h"
+#include "platform/terminal_mode.h"
 
 namespace acbus {
 namespace {
@@ -129,6 +129,7 @@ std::optional<Host> make_terminal_host(const TerminalSetup& setup) {
         show(*terminal, screen, cursor_look_of(screen));
     };
     host.display.showing = host.display.clearing;
+    host.display.before_file_service = host.display.clearing;
     // The last update leaves the cursor hidden; the restore shows it in the
     // terminal's own shape where the model's cursor stands.
     host.display.finishing = [terminal](const ScreenState& screen) {

@@ -2,10 +2,11 @@
 // The host of a run on a terminal: the screen model drawn on it, its keys read
 // from it in raw mode, and the terminal given back as it was at every end.
 //
-// - Drawing: at each update (before a key wait, and at the end) only the cells
-//   that changed go out, in one write, the cursor hidden while they are drawn
-//   and then placed at the model's cursor; it is shown only while the line
-//   editor waits for a key, as an underline, or a block in insert mode.
+// - Drawing: at each update (before a key wait, before a file service, and at
+//   the end) only the cells that changed go out, in one write, the cursor
+//   hidden while they are drawn and then placed at the model's cursor; it is
+//   shown only while the line editor waits for a key, as an underline, or a
+//   block in insert mode.
 // - Keys: the decoder of key_decoder.h, where a lone LF is Ctrl-J and a lone
 //   Esc is told from a sequence by a wait of ESCAPE_TIMEOUT_MS for its next
 //   byte. A wait blocks in poll(2) on the terminal and the signal self-pipe.

@@ -14,7 +14,11 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
+#include "console/console.h"
+#include "console/file_channel.h"
+#include "console/screen_output.h"
 #include "platform/signal_handlers.h"
 #include "platform/terminal_mode.h"
 
@@ -233,6 +237,50 @@ TEST(TerminalHost, AlarmAndBellGoOutWithTheNextUpdate) {
     screen.insert_shape = true;
     host.display.showing(screen);
     EXPECT_EQ(pty.shown(), "\a\a\x1b[1 q\x1b[?25h");
+}
+
+// A slow disk does not hold back what the screen shows: at each file service
+// that may take time the terminal already shows the screen as the program
+// left it.
+TEST(TerminalHost, TheScreenIsShownBeforeEveryFileServiceThatMayTakeTime) {
+    PseudoTerminal pty;
+    ASSERT_GE(pty.terminal, 0);
+    Host host = pty.host();
+    std::string expected;  // the text last written to the screen
+    std::vector<std::string> seen;
+    const auto look = [&](const char* service) {
+        const std::string shown = pty.shown(expected);
+        seen.push_back(std::string(service) +
+                       (shown.find(expected) == std::string::npos ? " without " : " after ") +
+                       expected);
+    };
+    host.files.create = [&](const std::string&, int& handle) {
+        look("create");
+        handle = 1;
+        return FileStatus::ok;
+    };
+    host.files.write_record = [&](int, std::uint32_t, const std::uint8_t*) {
+        look("write");
+        return FileStatus::ok;
+    };
+    host.files.commit = [](int) { return FileStatus::ok; };
+    host.files.discard = [](int) {};
+    Console console = console_start(std::move(host));
+    pty.shown();
+    const auto show = [&](const char* text) {
+        write_text(console, text);
+        expected = text;
+    };
+    show("second page");
+    open_output(console, 1, "ACBUSREP");
+    FileChannel& channel = file_channel(console, 1);
+    show(" records");
+    for (int i = 0; i <= FILE_RECORD_SIZE; ++i) file_write_char(console, channel, 'r');
+    show(" closing");
+    close_all_files(console);
+    EXPECT_EQ(seen, (std::vector<std::string>{"create after second page", "write after  records",
+                                              "write after  closing"}));
+    console_finish(console);
 }
 
 // The death tests fork without running the test again, so the child's host
