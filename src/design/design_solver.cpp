@@ -41,40 +41,51 @@ FewestWaitStates fewest_wait_states(Single xtal_mhz, std::span<const Single> cou
     tried.erase(std::unique(tried.begin(), tried.end()), tried.end());
     Calculation calculation(values);
 
-    const CheckResults first = calculation.checks(xtal_mhz, tried.front());
-    if (first.all_pass) return {tried.front(), least_margin(first.results())};
-    if (auto unmended = unmended_failure(first.results())) return {std::nullopt, unmended};
-    if (tried.size() == 1) return {std::nullopt, least_margin(first.results())};
+    // Counts of 0 or less one by one: READY is not checked there, so the
+    // checks made differ from those above 0. A failure that wait states cannot
+    // mend fails with every count.
+    std::size_t first_above_zero = 0;
+    CheckResults at;
+    for (; first_above_zero < tried.size(); ++first_above_zero) {
+        const Single count = tried[first_above_zero];
+        if (compare(count, SINGLE_ZERO) == Ordering::greater) break;
+        at = calculation.checks(xtal_mhz, count);
+        if (at.all_pass) return {count, least_margin(at.results())};
+        if (auto unmended = unmended_failure(at.results())) return {std::nullopt, unmended};
+    }
+    if (first_above_zero == tried.size()) return {std::nullopt, least_margin(at.results())};
 
-    // The most wait states first: what fails there fails with every count.
+    // Above 0 the same checks are made for every count. The most wait states
+    // first: what fails there fails with every count.
     const CheckResults last = calculation.checks(xtal_mhz, tried.back());
     if (!last.all_pass) {
         if (auto unmended = unmended_failure(last.results())) return {std::nullopt, unmended};
         return {std::nullopt, least_margin(last.results())};
     }
-    // From here on the checks made no longer change with the count, and a
-    // mended time only grows with it (for a crystal above 0, where the CLKOUT
-    // period is positive): the first count that passes is found by halving.
-    // A crystal below 0 shortens the times as the count grows, and is tried
-    // count by count.
-    std::size_t fails = 0;                  // tried[fails] fails
-    std::size_t passes = tried.size() - 1;  // tried[passes] passes
-    CheckResults passing = last;
+    // A mended time only grows with the count for a crystal above 0, where
+    // the CLKOUT period is positive: the first count that passes is found by
+    // halving. Below 0 the times shrink as the count grows, and the counts
+    // are tried one by one.
     if (compare(xtal_mhz, SINGLE_ZERO) == Ordering::less) {
-        for (std::size_t i = 1; i < passes; ++i) {
-            CheckResults at = calculation.checks(xtal_mhz, tried[i]);
+        for (std::size_t i = first_above_zero; i + 1 < tried.size(); ++i) {
+            at = calculation.checks(xtal_mhz, tried[i]);
             if (at.all_pass) return {tried[i], least_margin(at.results())};
         }
-        return {tried[passes], least_margin(passing.results())};
+        return {tried.back(), least_margin(last.results())};
     }
-    while (passes - fails > 1) {
+    // tried[passes] passes; every count below tried[fails + 1] fails (fails
+    // may stand just before the counts above 0, which is not tried).
+    std::size_t fails = first_above_zero;  // one past the count known to fail
+    std::size_t passes = tried.size() - 1;
+    CheckResults passing = last;
+    while (passes > fails) {
         const std::size_t middle = fails + (passes - fails) / 2;
-        CheckResults at = calculation.checks(xtal_mhz, tried[middle]);
+        at = calculation.checks(xtal_mhz, tried[middle]);
         if (at.all_pass) {
             passes = middle;
             passing = at;
         } else {
-            fails = middle;
+            fails = middle + 1;
         }
     }
     return {tried[passes], least_margin(passing.results())};

@@ -79,6 +79,20 @@ TEST(FewestWaitStates, AnswersTheFirstCountThatPassesOrTheCheckThatStopsIt) {
                   -10},
              Case{"READY is no matter without wait states", "16",
                   device({{tACC, "100"}, {ready, "60"}}), all, 0, "address access", 32.5},
+             Case{"a count below 0 tried first; READY only from 1 on",
+                  "16",
+                  device({{tACC, "100"}, {ready, "60"}}),
+                  {n(1), n(-1), n(0)},
+                  0,
+                  "address access",
+                  32.5},
+             Case{"only counts above 0: READY fails at each",
+                  "16",
+                  device({{tACC, "100"}, {ready, "60"}}),
+                  {n(2), n(1)},
+                  std::nullopt,
+                  "READY from address",
+                  -10},
          }) {
         SCOPED_TRACE(c.what);
         const FewestWaitStates answer = fewest_wait_states(entry(c.xtal), c.counts, c.values);
