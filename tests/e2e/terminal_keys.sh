@@ -38,6 +38,17 @@ entry_of_keys "Home, Up, Down, F1, C-Left, C-Right are refused" 12 \
 entry_of_keys "C-Home and C-PgDn" 12 1 C-Home 2
 entry_of_keys "Tab to the next stop" "1       2" 1 Tab 2
 
+# Del past a code 7, which takes no place on the screen: the end moves one
+# position left of where it was, so End and 9 write over the old 3.
+start_program 80 25
+wait_for_cursor "Del past a bell: at the first prompt" "15 4 1"
+for key in 1 2 C-g 3 Left Left Left DC End 9; do send "$key"; done
+wait_for_screen "Del past a bell" "$header"$'\n\n\nXTAL FREQ      329'
+send Enter
+wait_for "Del past a bell: refused" "?Redo from start" screen_lines 6 6
+send C-c
+wait_for_status "Del past a bell: the break" 3
+
 # The cursor's shapes, from the bytes the program sends: the block once Ins is
 # pressed, the underline again after Left, the terminal's own at the end.
 last_shape() {
