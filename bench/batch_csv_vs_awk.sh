@@ -28,14 +28,14 @@ BEGIN {
         description[r] = first ? text : f[6]
     }
     ORS = "\r\n"
-    print "xtal_mhz,wait_states,parameter,bound,ns,exact_ns,description"
+    print "xtal_mhz,wait_states,parameter,bound,ns,description,exact_ns"
     count = split(xtals, xtal, ",")
     for (x = 1; x <= count; x++) {
         tosc = 1000 / xtal[x]
         for (w = 0; w <= 3; w++) {
             for (r = 1; r <= n; r++) {
                 value = factor[r] * tosc - offset[r] + (flag[r] ? w * 2 * tosc : 0)
-                printf "%s,%d,%s,%s,%.1f,%.9g,%s\r\n", xtal[x] + 0, w, name[r], bound[r], value, value, description[r]
+                printf "%s,%d,%s,%s,%.1f,%s,%.9g\r\n", xtal[x] + 0, w, name[r], bound[r], value, description[r], value
             }
         }
     }

@@ -37,8 +37,8 @@ writes them to standard output, without the dialogue.
                        combination (the default for several)
                      csv: a header line, then one row per parameter and
                        combination with the fields xtal_mhz, wait_states,
-                       parameter, bound (min, max or empty), ns, exact_ns
-                       and description; lines end in CR LF
+                       parameter, bound (min, max or empty), ns,
+                       description and exact_ns; lines end in CR LF
                      json: an array of objects with the fields of csv
                      svg: a timing diagram of the read and the write
                        cycle, true to time, every parameter a dimension

@@ -32,16 +32,18 @@ void write_csv(const BatchTimings& timings, TextPieces& out) {
     const RecordParts parts = record_parts(
         timings,
         [](const Parameter& p) { return csv_field(p.symbol) + ',' + csv_field(p.bound) + ','; },
-        [](std::string_view text) { return ',' + csv_field(text) + std::string(CSV_LINE_END); });
-    out << "xtal_mhz,wait_states,parameter,bound,ns,exact_ns,description" << CSV_LINE_END;
+        [](std::string_view text) { return ',' + csv_field(text) + ','; });
+    // exact_ns comes last, so that the columns before it stay where scripts
+    // written for the one-decimal text find them.
+    out << "xtal_mhz,wait_states,parameter,bound,ns,description,exact_ns" << CSV_LINE_END;
     for_each_computed(timings, [&](const Combination& combination, const TimingTable& table) {
         const std::string entries = csv_field(free_format_trimmed(combination.xtal_mhz)) + ',' +
                                     csv_field(free_format_trimmed(combination.wait_states)) + ',';
         std::size_t row = 0;
         for (const TimingRow& computed : parameter_rows(table)) {
             const std::string field = field_text(computed.value_ns);
-            out << entries << parts.before_value[row] << csv_field(trimmed(field)) << ","
-                << exact_single_text(computed.value_ns) << parts.after_value[row];
+            out << entries << parts.before_value[row] << csv_field(trimmed(field))
+                << parts.after_value[row] << exact_single_text(computed.value_ns) << CSV_LINE_END;
             ++row;
         }
     });
@@ -54,7 +56,7 @@ void write_json(const BatchTimings& timings, TextPieces& out) {
             return ", \"parameter\": " + json_string(p.symbol) +
                    ", \"bound\": " + json_string(p.bound) + ", \"ns\": ";
         },
-        [](std::string_view text) { return ", \"description\": " + json_string(text) + "}"; });
+        [](std::string_view text) { return ", \"description\": " + json_string(text); });
     out << "[";
     std::string_view separator = "\n";
     for_each_computed(timings, [&](const Combination& combination, const TimingTable& table) {
@@ -68,8 +70,8 @@ void write_json(const BatchTimings& timings, TextPieces& out) {
             // The "%" of a value too wide is no number's character.
             const std::string value = overflowed(shown) ? json_string(shown) : std::string(shown);
             out << separator << entries << parts.before_value[row] << value
-                << ", \"exact_ns\": " << exact_single_text(computed.value_ns)
-                << parts.after_value[row];
+                << parts.after_value[row]
+                << ", \"exact_ns\": " << exact_single_text(computed.value_ns) << "}";
             separator = ",\n";
             ++row;
         }

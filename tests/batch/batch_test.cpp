@@ -107,24 +107,24 @@ TEST(Batch, CsvHasAHeaderAndOneRowPerParameterAndCombination) {
     EXPECT_EQ(run.status, 0);
     const Lines lines = lines_of(run.out, "\r\n");
     ASSERT_EQ(lines.size(), 1u + 4 * 32);
-    EXPECT_EQ(lines[0], "xtal_mhz,wait_states,parameter,bound,ns,exact_ns,description");
-    EXPECT_EQ(lines[1], "16,0,TOSC,,62.5,62.5,XTAL Cycle Time");
-    EXPECT_EQ(lines[2], "16,0,TCLCL,,125.0,125,CLKOUT Cycle Time ( Equals One Wait State )");
-    EXPECT_EQ(lines[4], "16,0,TLLYV,max,-7.5,-7.5,ALE Low to READY Setup");
-    EXPECT_EQ(lines[6], "16,0,TLLYX,min,47.5,47.5,READY Hold After ALE Low");
-    EXPECT_EQ(lines[29], "16,0,TWHBX,min,52.5,52.5,\"BHE#,INST, After WR# Rising Edge\"");
-    EXPECT_EQ(lines[33], "16,1,TOSC,,62.5,62.5,XTAL Cycle Time");
-    EXPECT_EQ(lines[32 * 3 + 10], "16,3,TAVDV,max,507.5,507.5,Address Valid To Input Data Valid");
-    EXPECT_EQ(lines[32 * 3 + 14], "16,3,TLHLH,,625.0,625,ALE Cycle Time");
+    EXPECT_EQ(lines[0], "xtal_mhz,wait_states,parameter,bound,ns,description,exact_ns");
+    EXPECT_EQ(lines[1], "16,0,TOSC,,62.5,XTAL Cycle Time,62.5");
+    EXPECT_EQ(lines[2], "16,0,TCLCL,,125.0,CLKOUT Cycle Time ( Equals One Wait State ),125");
+    EXPECT_EQ(lines[4], "16,0,TLLYV,max,-7.5,ALE Low to READY Setup,-7.5");
+    EXPECT_EQ(lines[6], "16,0,TLLYX,min,47.5,READY Hold After ALE Low,47.5");
+    EXPECT_EQ(lines[29], "16,0,TWHBX,min,52.5,\"BHE#,INST, After WR# Rising Edge\",52.5");
+    EXPECT_EQ(lines[33], "16,1,TOSC,,62.5,XTAL Cycle Time,62.5");
+    EXPECT_EQ(lines[32 * 3 + 10], "16,3,TAVDV,max,507.5,Address Valid To Input Data Valid,507.5");
+    EXPECT_EQ(lines[32 * 3 + 14], "16,3,TLHLH,,625.0,ALE Cycle Time,625");
 }
 
 TEST(Batch, CsvAndJsonWriteTheEntriesAsTheReportFileDoes) {
     const Lines csv =
         lines_of(run_batch({"-x", ".5,-16,1E7", "-w", "-.5", "--format=csv"}).out, "\r\n");
-    EXPECT_EQ(csv[1], ".5,-.5,TOSC,,%2000.0,2000,XTAL Cycle Time");
-    EXPECT_EQ(csv[33], "-16,-.5,TOSC,,-62.5,-62.5,XTAL Cycle Time");
-    EXPECT_EQ(csv[65], "1E+07,-.5,TOSC,,0.0,1e-04,XTAL Cycle Time");
-    EXPECT_EQ(csv[64 + 4], "1E+07,-.5,TLLYV,max,-70.0,-69.9999,ALE Low to READY Setup");
+    EXPECT_EQ(csv[1], ".5,-.5,TOSC,,%2000.0,XTAL Cycle Time,2000");
+    EXPECT_EQ(csv[33], "-16,-.5,TOSC,,-62.5,XTAL Cycle Time,-62.5");
+    EXPECT_EQ(csv[65], "1E+07,-.5,TOSC,,0.0,XTAL Cycle Time,1e-04");
+    EXPECT_EQ(csv[64 + 4], "1E+07,-.5,TLLYV,max,-70.0,ALE Low to READY Setup,-69.9999");
 
     const Lines json = lines_of(run_batch({"-x", ".5,-16,1E7", "-w", "-.5", "--format=json"}).out);
     ASSERT_EQ(json.size(), 2u + 3 * 32);
@@ -132,15 +132,15 @@ TEST(Batch, CsvAndJsonWriteTheEntriesAsTheReportFileDoes) {
     EXPECT_EQ(
         json[1],
         "  {\"xtal_mhz\": 0.5, \"wait_states\": -0.5, \"parameter\": \"TOSC\", \"bound\": "
-        "\"\", \"ns\": \"%2000.0\", \"exact_ns\": 2000, \"description\": \"XTAL Cycle Time\"},");
+        "\"\", \"ns\": \"%2000.0\", \"description\": \"XTAL Cycle Time\", \"exact_ns\": 2000},");
     EXPECT_EQ(json[33 + 3],
               "  {\"xtal_mhz\": -16, \"wait_states\": -0.5, \"parameter\": \"TLLYV\", \"bound\": "
-              "\"max\", \"ns\": \"%-132.5\", \"exact_ns\": -132.5, \"description\": \"ALE Low to "
-              "READY Setup\"},");
+              "\"max\", \"ns\": \"%-132.5\", \"description\": \"ALE Low to READY Setup\", "
+              "\"exact_ns\": -132.5},");
     EXPECT_EQ(json[96],
               "  {\"xtal_mhz\": 1E+07, \"wait_states\": -0.5, \"parameter\": \"TRHAX\", \"bound\": "
-              "\"min\", \"ns\": -30.0, \"exact_ns\": -29.9999, \"description\": \"AD8-15 HOLD "
-              "After RD# Rising\"}");
+              "\"min\", \"ns\": -30.0, \"description\": \"AD8-15 HOLD After RD# Rising\", "
+              "\"exact_ns\": -29.9999}");
     EXPECT_EQ(json[97], "]");
 }
 
@@ -255,8 +255,8 @@ writes them to standard output, without the dialogue.
                        combination (the default for several)
                      csv: a header line, then one row per parameter and
                        combination with the fields xtal_mhz, wait_states,
-                       parameter, bound (min, max or empty), ns, exact_ns
-                       and description; lines end in CR LF
+                       parameter, bound (min, max or empty), ns,
+                       description and exact_ns; lines end in CR LF
                      json: an array of objects with the fields of csv
                      svg: a timing diagram of the read and the write
                        cycle, true to time, every parameter a dimension

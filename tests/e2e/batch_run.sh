@@ -117,7 +117,7 @@ with open("table.csv", newline="") as f:
 if raw.count("\r\n") != raw.count("\n"):
     problems.append("csv lines do not all end in CR LF")
 records = list(csv.DictReader(raw.splitlines(keepends=True)))
-if list(records[0].keys()) != ["xtal_mhz", "wait_states", "parameter", "bound", "ns", "exact_ns", "description"]:
+if list(records[0].keys()) != ["xtal_mhz", "wait_states", "parameter", "bound", "ns", "description", "exact_ns"]:
     problems.append(f"csv header: {list(records[0].keys())}")
 with open("table.json") as f:
     objects = json.load(f)
