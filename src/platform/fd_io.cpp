@@ -1,6 +1,7 @@
 #include "platform/fd_io.h"
 
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -51,6 +52,27 @@ ByteSource fd_byte_source(int fd, int wake_fd) {
             return ByteRead{};
         }
     };
+}
+
+bool write_within(int fd, std::string_view bytes, int wait_ms) {
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    while (!bytes.empty()) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long waited_ms =
+            (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1000000L;
+        if (waited_ms >= wait_ms) return false;
+        pollfd ready{fd, POLLOUT, 0};
+        const int polled = poll(&ready, 1, static_cast<int>(wait_ms - waited_ms));
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled <= 0 || (ready.revents & POLLOUT) == 0) return false;
+        const ssize_t written = write(fd, bytes.data(), 1);
+        if (written < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        if (written != 1) return false;
+        bytes.remove_prefix(1);
+    }
+    return true;
 }
 
 bool write_fully(int fd, std::string_view bytes) {

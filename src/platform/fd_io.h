@@ -23,4 +23,11 @@ ByteSource fd_byte_source(int fd, int wake_fd = -1);
 // caller drops the rest of its output and the run goes on.
 bool write_fully(int fd, std::string_view bytes);
 
+// Writes what of `bytes` the output takes within `wait_ms`, and never waits
+// longer, even on a terminal whose output nobody reads: each byte goes out
+// alone once poll(2) says the output takes some, and an output that takes
+// any takes one byte without blocking. False when not all went out.
+// Async-signal-safe.
+bool write_within(int fd, std::string_view bytes, int wait_ms);
+
 }  // namespace acbus

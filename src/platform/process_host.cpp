@@ -9,9 +9,9 @@
 #include "platform/fd_io.h"
 #include "platform/posix_files.h"
 #include "platform/redirected_host.h"
+#include "platform/signal_handlers.h"
 #include "platform/terminal_environment.h"
 #include "platform/terminal_host.h"
-#include "platform/signal_handlers.h"
 
 namespace acbus {
 namespace {
@@ -30,6 +30,13 @@ GlyphSet glyphs_of_locale() {
     return utf8 ? GlyphSet::utf8 : GlyphSet::ascii;
 }
 
+// Without a terminal a closed output or a file-size limit is an error of the
+// write, not an end of the process.
+Host redirected_host() {
+    ignore_write_signals();
+    return make_redirected_host(INPUT_FD, OUTPUT_FD);
+}
+
 }  // namespace
 
 void ignore_write_signals() {
@@ -38,9 +45,9 @@ void ignore_write_signals() {
 }
 
 std::optional<Host> console_host_for_process() {
-    ignore_write_signals();
+    // On the terminal every terminating signal gives the terminal back first.
     install_termination_handlers();
-    if (!runs_on_terminal()) return make_redirected_host(INPUT_FD, OUTPUT_FD);
+    if (!runs_on_terminal()) return redirected_host();
 
     TerminalSetup setup;
     setup.input_fd = INPUT_FD;
@@ -49,18 +56,18 @@ std::optional<Host> console_host_for_process() {
     setup.size = terminal_size_of(OUTPUT_FD).value_or(TerminalSize{});
     std::optional<int> width = screen_width_for(setup.size);
     if (!width) {
+        ignore_write_signals();
         write_fully(ERROR_FD, too_small_message(setup.size) + '\n');
         return std::nullopt;
     }
     setup.width = *width;
     setup.glyphs = glyphs_of_locale();
     std::optional<Host> host = make_terminal_host(setup);
-    if (!host) return make_redirected_host(INPUT_FD, OUTPUT_FD);
+    if (!host) return redirected_host();
     return host;
 }
 
 Host quiet_host_for_process() {
-    signal(SIGXFSZ, SIG_IGN);
     // A terminating signal still takes away a report that was not committed.
     install_termination_handlers();
     Host host;

@@ -17,8 +17,8 @@ std::optional<Host> console_host_for_process();
 // The host of a run without the dialogue: nothing is shown, no key arrives
 // (every read is a break request), and the files are the process's own. The
 // terminal is not touched. A file-size limit comes back as the error of the
-// write that meets it; SIGTERM, SIGHUP, SIGQUIT and SIGINT take away a report
-// not yet committed, as in the dialogue; a closed standard output ends the process by
+// write that meets it; the terminating signals take away a report not yet
+// committed, as in the dialogue; a closed standard output ends the process by
 // SIGPIPE, as it ends any filter.
 Host quiet_host_for_process();
 

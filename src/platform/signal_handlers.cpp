@@ -17,7 +17,11 @@ namespace {
 // SIGINT is among them for the runs without a terminal, where Ctrl-C typed at
 // the shell still ends the process; a run on the terminal takes SIGINT over
 // as its break request and gives it back at the end.
-constexpr int TERMINATING_SIGNALS[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+// The others are every signal whose default action ends the process and that
+// someone may send it, the terminal's and the report's state being the same
+// whatever the signal.
+constexpr int TERMINATING_SIGNALS[] = {SIGTERM, SIGHUP,    SIGQUIT, SIGINT,  SIGUSR1, SIGUSR2,
+                                       SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE};
 constexpr int CLEANUP_SLOTS = 8;
 
 // A slot is filled before the count that makes it visible to the handler.
@@ -27,7 +31,10 @@ std::atomic<int> cleanup_count{0};
 static_assert(std::atomic<TerminationCleanup>::is_always_lock_free);
 static_assert(std::atomic<int>::is_always_lock_free);
 
-extern "C" void on_terminating_signal(int signal_number) {
+extern "C" void on_terminating_signal(int signal_number, siginfo_t* info, void*) {
+    // A write beyond the file-size limit sends SIGXFSZ from the process itself;
+    // the write then fails with EFBIG, and that is reported as no room.
+    if (signal_number == SIGXFSZ && info != nullptr && info->si_pid == getpid()) return;
     // The other terminating signals are blocked while this runs (sa_mask), so
     // the cleanups run once.
     for (int slot = cleanup_count.load(); slot-- > 0;) cleanups[slot].load()();
@@ -117,10 +124,11 @@ void add_termination_cleanup(TerminationCleanup cleanup) {
 
 void install_termination_handlers() {
     struct sigaction action {};
-    action.sa_handler = on_terminating_signal;
+    action.sa_sigaction = on_terminating_signal;
     action.sa_mask = terminating_signals();
-    // The handler never returns, so no flag for restarting a call is needed.
-    action.sa_flags = 0;
+    // The handler returns only for the SIGXFSZ of a write, whose call has
+    // failed already; any other call goes on.
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
     for (int signal_number : TERMINATING_SIGNALS) {
         struct sigaction previous {};
         sigaction(signal_number, nullptr, &previous);

@@ -1,6 +1,7 @@
 #pragma once
 // Every signal handler of the process, in two groups. The signals that end the
-// process but can be caught (SIGTERM, SIGHUP, SIGQUIT, SIGINT) run the
+// process but can be caught (SIGTERM, SIGHUP, SIGQUIT, SIGINT and the others
+// whose default is to end it) run the
 // cleanups of whatever must not outlive the process (a terminal in raw mode, a
 // half-written file), and the process still ends by the signal it was sent, so
 // its parent sees that signal. The signals a run on a terminal answers without
@@ -24,9 +25,13 @@ using TerminationCleanup = void (*)();
 // handler can read them at any moment. Running out of slots is a program fault.
 void add_termination_cleanup(TerminationCleanup cleanup);
 
-// SIGTERM, SIGHUP, SIGQUIT and SIGINT run the cleanups in reverse order of adding, then
-// end the process by that same signal. A signal that the parent left ignored
-// (as `nohup` does for SIGHUP) stays ignored.
+// SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+// SIGPROF, SIGXCPU, SIGXFSZ and SIGPIPE run the cleanups in reverse order of
+// adding, then end the process by that same signal. A SIGXFSZ that the process
+// sent itself (a write beyond the file-size limit) is passed over: the write
+// fails instead. A signal that the parent left ignored (as `nohup` does for
+// SIGHUP) stays ignored; a caller that wants a closed output to be an error
+// ignores SIGPIPE after this.
 void install_termination_handlers();
 
 // Holds the terminating signals off while it lives, so that a step and the

@@ -8,8 +8,8 @@
 #include <exception>
 
 #include "platform/fd_io.h"
-#include "platform/terminal_output.h"
 #include "platform/signal_handlers.h"
+#include "platform/terminal_output.h"
 
 namespace acbus {
 namespace {
@@ -67,9 +67,18 @@ void reenter_raw_mode() {
 void restore_terminal() {
     if (!saved.raw.exchange(false)) return;
     const int saved_errno = errno;
-    // Only write(2) and poll(2): safe in a signal handler.
     write_fully(saved.output_fd, CURSOR_RESTORE);
     tcsetattr(saved.input_fd, TCSADRAIN, &saved.settings);
+    errno = saved_errno;
+}
+
+void restore_terminal_without_waiting() {
+    if (!saved.raw.exchange(false)) return;
+    const int saved_errno = errno;
+    // Only write(2), poll(2) and the clock: safe in a signal handler. The
+    // settings take effect at once, not after the output has drained.
+    write_within(saved.output_fd, CURSOR_RESTORE, SIGNAL_RESTORE_WAIT_MS);
+    tcsetattr(saved.input_fd, TCSANOW, &saved.settings);
     errno = saved_errno;
 }
 
@@ -79,7 +88,7 @@ void restore_terminal_at_abnormal_ends() {
     if (installed) return;
     installed = true;
     previous_terminate = std::set_terminate(restore_then_terminate);
-    add_termination_cleanup(restore_terminal);
+    add_termination_cleanup(restore_terminal_without_waiting);
 }
 
 }  // namespace acbus

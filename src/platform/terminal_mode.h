@@ -2,8 +2,9 @@
 // The terminal's raw mode and the one routine that gives the terminal back as
 // it was: its settings, and the cursor visible in its own shape. Every way out
 // reaches that routine: the three ends of the run (through the host's finish),
-// an exception that nothing caught (std::terminate), SIGTERM, SIGHUP and
-// SIGQUIT (through the termination handlers), and a stop by SIGTSTP.
+// an exception that nothing caught (std::terminate), the signals that end the
+// process (through the termination handlers, without waiting), and a stop by
+// SIGTSTP.
 
 #include <termios.h>
 
@@ -23,9 +24,19 @@ bool enter_raw_mode(int input_fd, int output_fd);
 void reenter_raw_mode();
 
 // Gives the terminal back as enter_raw_mode found it and shows the cursor in
-// the terminal's default shape. Async-signal-safe; only the first call after
-// entering raw mode does anything.
+// the terminal's default shape. Only the first call after entering raw mode
+// (of this or restore_terminal_without_waiting) does anything.
 void restore_terminal();
+
+// How long the restore from a signal waits at most for a terminal that takes
+// no output (nobody reads it).
+inline constexpr int SIGNAL_RESTORE_WAIT_MS = 250;
+
+// As restore_terminal, for a signal that ends the process: it never blocks.
+// The cursor is shown only when the terminal takes the bytes within
+// SIGNAL_RESTORE_WAIT_MS; the settings are restored in any case, at once.
+// Async-signal-safe.
+void restore_terminal_without_waiting();
 
 // Makes std::terminate and the terminating signals restore the terminal first;
 // once per process, later calls do nothing.

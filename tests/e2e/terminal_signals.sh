@@ -58,6 +58,19 @@ wait_for_status "SIGTERM at the key wait" $((128 + 15))
 settings_as_before "SIGTERM at the key wait"
 wait_for "SIGTERM at the key wait: the cursor visible" 1 tm display -p -t run '#{cursor_flag}'
 
+# The other signals whose default ends the process, SIGPIPE and SIGXFSZ
+# among them: the terminal given back, then the end by that same signal.
+for signal_name in USR1 PIPE XFSZ; do
+    start_program 80 25
+    wait_for_cursor "SIG$signal_name: at the first prompt" "15 4 1"
+    send 1 6 Enter 0 Enter
+    wait_for_cursor "SIG$signal_name: at the key wait" "0 22 0"
+    kill -"$signal_name" "$(program_pid)"
+    wait_for_status "SIG$signal_name" $((128 + $(kill -l "$signal_name")))
+    settings_as_before "SIG$signal_name"
+    wait_for "SIG$signal_name: the cursor visible" 1 tm display -p -t run '#{cursor_flag}'
+done
+
 # SIGTSTP from outside: stopped with the terminal given back; SIGCONT: raw
 # mode again and the screen drawn in full over what was written meanwhile.
 # Once during an entry, once at the key wait (where the cursor is hidden).

@@ -379,21 +379,31 @@ TEST_F(PosixFiles, RecordOneGivesA256ByteFile) {
 }
 
 TEST_F(PosixFiles, FileSizeLimitIsNoRoom) {
-    // Room for one record and part of the next: the refused record is lost whole.
-    int status = exit_status_of_child([&] {
-        ignore_write_signals();
-        rlimit limit{FILE_RECORD_SIZE + 72, FILE_RECORD_SIZE + 72};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
-        int handle = -1;
-        if (files.create(report, handle) != FileStatus::ok) return 11;
-        if (files.write_record(handle, 0, filled('a').data()) != FileStatus::ok) return 12;
-        if (files.write_record(handle, 1, filled('b').data()) != FileStatus::no_room) return 13;
-        if (files.commit(handle) != FileStatus::ok) return 14;
-        return 0;
-    });
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(contents(report), std::string(128, 'a'));
-    EXPECT_EQ(entries_of(dir), Names{"ACBUSREP"});
+    // Room for one record and part of the next: the refused record is lost
+    // whole. Its SIGXFSZ is ignored without a terminal, and passed over by the
+    // termination handlers on one.
+    for (const bool handled : {false, true}) {
+        SCOPED_TRACE(handled ? "handled" : "ignored");
+        std::filesystem::remove(report);
+        int status = exit_status_of_child([&] {
+            if (handled) {
+                install_termination_handlers();
+            } else {
+                ignore_write_signals();
+            }
+            rlimit limit{FILE_RECORD_SIZE + 72, FILE_RECORD_SIZE + 72};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+            int handle = -1;
+            if (files.create(report, handle) != FileStatus::ok) return 11;
+            if (files.write_record(handle, 0, filled('a').data()) != FileStatus::ok) return 12;
+            if (files.write_record(handle, 1, filled('b').data()) != FileStatus::no_room) return 13;
+            if (files.commit(handle) != FileStatus::ok) return 14;
+            return 0;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(contents(report), std::string(128, 'a'));
+        EXPECT_EQ(entries_of(dir), Names{"ACBUSREP"});
+    }
 }
 
 TEST_F(PosixFiles, UnwritableDirectoryRefusesCreate) {

@@ -68,7 +68,8 @@ ChildEnd send_to_waiting_child(int signal_number, bool ignored) {
 }
 
 TEST(TerminationSignals, CleanupsRunInReverseThenTheSignalEndsTheProcess) {
-    for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) {
+    for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGUSR2, SIGALRM,
+                              SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE}) {
         SCOPED_TRACE(strsignal(signal_number));
         const ChildEnd end = send_to_waiting_child(signal_number, false);
         EXPECT_EQ(end.trace, "r21");
@@ -82,6 +83,33 @@ TEST(TerminationSignals, ASignalTheParentIgnoredStaysIgnored) {
     EXPECT_EQ(end.trace, "re");
     ASSERT_TRUE(WIFEXITED(end.wait_status)) << end.wait_status;
     EXPECT_EQ(WEXITSTATUS(end.wait_status), 0);
+}
+
+// The SIGXFSZ of a write beyond the file-size limit comes from the process
+// itself: the write fails, and the run goes on to report it.
+TEST(TerminationSignals, AFileSizeSignalThatTheProcessSentItselfIsPassedOver) {
+    int trace[2];
+    ASSERT_EQ(pipe(trace), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(trace[0]);
+        trace_pipe = trace[1];
+        add_termination_cleanup(first_cleanup);
+        install_termination_handlers();
+        raise(SIGXFSZ);
+        note('e');
+        _exit(0);
+    }
+    close(trace[1]);
+    std::string seen;
+    char byte;
+    while (read(trace[0], &byte, 1) == 1) seen += byte;
+    close(trace[0]);
+    int wait_status = 0;
+    waitpid(child, &wait_status, 0);
+    EXPECT_EQ(seen, "e");
+    ASSERT_TRUE(WIFEXITED(wait_status)) << wait_status;
+    EXPECT_EQ(WEXITSTATUS(wait_status), 0);
 }
 
 TEST(TerminationSignals, AHeldSignalArrivesWhenTheHoldEnds) {

@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,12 +15,14 @@
 #include <chrono>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "console/file_channel.h"
 #include "console/screen_output.h"
+#include "platform/fd_io.h"
 #include "platform/signal_handlers.h"
 #include "platform/terminal_mode.h"
 
@@ -301,6 +305,104 @@ TEST_F(TerminalRestoreAtAbnormalEnds, Terminate) {
         "");
     EXPECT_TRUE(same_settings(pty.settings(), pty.original));
     EXPECT_NE(pty.shown().find(std::string(CURSOR_RESTORE)), std::string::npos);
+}
+
+// Waits up to `limit` for the child to end; a child still running then is
+// killed, and nullopt returned.
+std::optional<int> wait_status_within(pid_t child, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(child, &status, WNOHANG) == child) return status;
+        usleep(5000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return std::nullopt;
+}
+
+// A child with the termination handlers and a terminal host on `pty`; it
+// says 'r' on `ready` and waits for the parent to close `go`.
+pid_t start_waiting_child(PseudoTerminal& pty, int (&ready)[2], int (&go)[2]) {
+    if (pipe(ready) != 0 || pipe(go) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ready[0]);
+        close(go[1]);
+        const rlimit no_core{0, 0};  // SIGQUIT and others would leave a core file
+        setrlimit(RLIMIT_CORE, &no_core);
+        install_termination_handlers();
+        Host host = pty.host();
+        [[maybe_unused]] const ssize_t said = write(ready[1], "r", 1);
+        char byte;
+        [[maybe_unused]] const ssize_t got = read(go[0], &byte, 1);
+        _exit(0);
+    }
+    close(ready[1]);
+    close(go[0]);
+    return child;
+}
+
+TEST(TerminalRestoreFromASignal, EverySignalThatEndsTheProcessGivesTheTerminalBack) {
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                                    SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        PseudoTerminal pty;
+        ASSERT_GE(pty.terminal, 0);
+        int ready[2];
+        int go[2];
+        const pid_t child = start_waiting_child(pty, ready, go);
+        ASSERT_GT(child, 0);
+        char byte;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        pty.shown("\x1b[2J");
+        kill(child, signal_number);
+        const std::optional<int> status = wait_status_within(child, GENEROUS);
+        close(ready[0]);
+        close(go[1]);
+        ASSERT_TRUE(status.has_value()) << "still running";
+        ASSERT_TRUE(WIFSIGNALED(*status)) << *status;
+        EXPECT_EQ(WTERMSIG(*status), signal_number);
+        EXPECT_TRUE(same_settings(pty.settings(), pty.original));
+        EXPECT_NE(pty.shown(std::string(CURSOR_RESTORE)).find(std::string(CURSOR_RESTORE)),
+                  std::string::npos);
+    }
+}
+
+// A terminal that nobody reads: its output is full, and the program is held
+// in a write to it. A signal still ends the run at once, with the terminal's
+// settings given back; only the cursor's bytes, which cannot go out, are lost.
+TEST(TerminalRestoreFromASignal, NeverWaitsForATerminalThatNobodyReads) {
+    PseudoTerminal pty;
+    ASSERT_GE(pty.terminal, 0);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ready[0]);
+        install_termination_handlers();
+        Host host = pty.host();
+        // The output filled through an opening of its own that does not block.
+        const int filler = open(ptsname(pty.emulator), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+        const std::string block(4096, 'x');
+        while (write(filler, block.data(), block.size()) > 0) {
+        }
+        while (write(filler, "x", 1) > 0) {
+        }
+        [[maybe_unused]] const ssize_t said = write(ready[1], "r", 1);
+        write_fully(pty.terminal, block);  // held: nobody reads
+        _exit(0);
+    }
+    close(ready[1]);
+    char byte;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    kill(child, SIGTERM);
+    const std::optional<int> status = wait_status_within(child, GENEROUS);
+    ASSERT_TRUE(status.has_value()) << "the restore waited for the terminal";
+    ASSERT_TRUE(WIFSIGNALED(*status)) << *status;
+    EXPECT_EQ(WTERMSIG(*status), SIGTERM);
+    EXPECT_TRUE(same_settings(pty.settings(), pty.original));
 }
 
 TEST_F(TerminalRestoreAtAbnormalEnds, Sigterm) {
