@@ -42,8 +42,13 @@ writes them to standard output, without the dialogue.
                      json: an array of objects with the fields of csv
                      svg: a timing diagram of the read and the write
                        cycle, true to time, every parameter a dimension
-                       arrow of its value (one combination, a crystal
-                       above 0 and 0 to 15 wait states)
+                       arrow of its value (one combination); with
+                       --device the checks drawn under their cycle
+                     html: a page with a section for each combination:
+                       the inputs, the timings with their exact values,
+                       the diagram, and with --device the checks and each
+                       one's available time against the crystal
+                     (svg and html: crystals above 0, 0 to 15 wait states)
   --report           also write ACBUSREP as the dialogue does (one
                      combination only)
   --help             show this text
@@ -164,6 +169,7 @@ std::optional<OutputFormat> format_named(std::string_view name) {
     if (name == "csv") return OutputFormat::csv;
     if (name == "json") return OutputFormat::json;
     if (name == "svg") return OutputFormat::svg;
+    if (name == "html") return OutputFormat::html;
     return std::nullopt;
 }
 
@@ -212,9 +218,12 @@ std::optional<std::string> design_request_error(const BatchRequest& batch, bool 
                                         : "a design check needs both --xtal and --wait") +
                std::string(SEE_HELP);
     if (batch.write_report_file) return std::string("--report does not go with --device");
-    if (format == OutputFormat::report || format == OutputFormat::svg)
-        return "--format " + std::string(format == OutputFormat::report ? "report" : "svg") +
-               " does not go with --device: table, csv or json";
+    if (format == OutputFormat::report)
+        return std::string(
+            "--format report does not go with --device: table, csv, json, svg or html");
+    if (design.solve && (format == OutputFormat::svg || format == OutputFormat::html))
+        return "--format " + std::string(format == OutputFormat::svg ? "svg" : "html") +
+               " does not go with --solve: table, csv or json";
     return std::nullopt;
 }
 
@@ -231,6 +240,16 @@ std::optional<std::string> undrawable(const BatchRequest& batch) {
         });
     });
     return error;
+}
+
+// What the pictures need: one combination for an SVG, and combinations each
+// of them can draw.
+std::optional<std::string> picture_error(const BatchRequest& batch) {
+    if (batch.format != OutputFormat::svg && batch.format != OutputFormat::html)
+        return std::nullopt;
+    if (batch.format == OutputFormat::svg && batch.xtal_mhz.count * batch.wait_states.count != 1)
+        return std::string("--format svg takes one crystal and one wait-state value");
+    return undrawable(batch);
 }
 
 }  // namespace
@@ -280,7 +299,8 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
             case Valued::format:
                 format = format_named(value);
                 if (!format)
-                    error = "unknown format " + quoted(value) + ": report, table, csv, json or svg";
+                    error = "unknown format " + quoted(value) +
+                            ": report, table, csv, json, svg or html";
                 break;
             case Valued::device:
                 batch.design.device_given = true;
@@ -300,6 +320,7 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
             design_request_error(batch, xtal_given, wait_given, format);
         if (error) return usage_error(*error);
         batch.format = format.value_or(OutputFormat::table);
+        if (auto unfit = picture_error(batch)) return usage_error(*unfit);
         return command;
     }
     if (!xtal_given || !wait_given)
@@ -309,11 +330,7 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
     if (batch.write_report_file && combinations != 1)
         return usage_error("--report takes one crystal and one wait-state value");
     batch.format = format.value_or(combinations == 1 ? OutputFormat::report : OutputFormat::table);
-    if (batch.format == OutputFormat::svg) {
-        if (combinations != 1)
-            return usage_error("--format svg takes one crystal and one wait-state value");
-        if (auto error = undrawable(batch)) return usage_error(*error);
-    }
+    if (auto error = picture_error(batch)) return usage_error(*error);
     return command;
 }
 

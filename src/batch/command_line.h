@@ -13,7 +13,7 @@
 
 namespace acbus {
 
-enum class OutputFormat { report, table, csv, json, svg };
+enum class OutputFormat { report, table, csv, json, svg, html };
 
 // --device, --board and --solve: the design checks, or the questions the
 // solver answers, instead of the timings.

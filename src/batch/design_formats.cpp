@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "design/check_text.h"
+#include "pictures/html_page.h"
+#include "pictures/timing_picture.h"
 #include "print/exact_text.h"
+#include "timings/timing_calculation.h"
 
 namespace acbus {
 namespace {
@@ -79,16 +82,6 @@ std::string check_name(const std::optional<CheckResult>& result) {
 
 std::string check_margin(const std::optional<CheckResult>& result) {
     return result ? margin_text(*result) : std::string();
-}
-
-// 14634 kHz is "14.634", 24000 "24", 1 "0.001": the decimal that an entry
-// reads as the crystal tried.
-std::string khz_text(int khz) {
-    std::string text = std::to_string(khz / 1000);
-    std::string fraction = std::to_string(1000 + khz % 1000).substr(1);
-    fraction.erase(fraction.find_last_not_of('0') + 1);
-    if (!fraction.empty()) text += "." + fraction;
-    return text;
 }
 
 void write_fewest_table(const DesignAnswers& answers, TextPieces& out) {
@@ -215,6 +208,26 @@ void write_fastest_json(const DesignAnswers& answers, TextPieces& out) {
     write_json_objects(objects, out);
 }
 
+// ---- the pictures ------------------------------------------------------------
+
+void write_check_pictures(const BatchRequest& request, TextPieces& out) {
+    const bool page = request.format == OutputFormat::html;
+    if (page) out << html_head();
+    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
+        const TimingTable table =
+            computed_timing_table(combination.xtal_mhz, combination.wait_states);
+        if (!page) {
+            out << timing_svg(combination.xtal_mhz, combination.wait_states, table, &checks);
+            return;
+        }
+        const FastestCrystal fastest =
+            fastest_crystal(combination.wait_states, request.design.values);
+        out << html_section(combination.xtal_mhz, combination.wait_states, table,
+                            SectionChecks{request.design.values, checks, fastest.khz});
+    });
+    if (page) out << html_tail();
+}
+
 }  // namespace
 
 void write_design(const BatchRequest& request, const DesignAnswers& answers,
@@ -235,10 +248,13 @@ void write_design(const BatchRequest& request, const DesignAnswers& answers,
             break;
         case OutputFormat::table:
         case OutputFormat::report:  // refused with --device; the table stands in
-        case OutputFormat::svg:
             if (answers.kind == Kind::checks) write_check_table(request, out);
             if (answers.kind == Kind::fewest_wait_states) write_fewest_table(answers, out);
             if (answers.kind == Kind::fastest_crystal) write_fastest_table(answers, out);
+            break;
+        case OutputFormat::svg:
+        case OutputFormat::html:  // refused with --solve
+            write_check_pictures(request, out);
             break;
     }
     out.flush();

@@ -2,6 +2,7 @@
 
 #include "batch/csv_json_format.h"
 #include "batch/table_format.h"
+#include "pictures/html_page.h"
 #include "pictures/timing_picture.h"
 #include "timings/report_file.h"
 
@@ -37,6 +38,15 @@ void write_timings(const BatchTimings& timings, OutputFormat format, const TextO
                 timings, [&](const Combination& combination, const TimingTable& table) {
                     out << timing_svg(combination.xtal_mhz, combination.wait_states, table);
                 });
+            break;
+        case OutputFormat::html:
+            out << html_head();
+            for_each_computed(timings,
+                              [&](const Combination& combination, const TimingTable& table) {
+                                  out << html_section(combination.xtal_mhz, combination.wait_states,
+                                                      table, std::nullopt);
+                              });
+            out << html_tail();
             break;
     }
     out.flush();

@@ -91,6 +91,14 @@ FewestWaitStates fewest_wait_states(Single xtal_mhz, std::span<const Single> cou
     return {tried[passes], least_margin(passing.results())};
 }
 
+std::string khz_text(int khz) {
+    std::string text = std::to_string(khz / 1000);
+    std::string fraction = std::to_string(1000 + khz % 1000).substr(1);
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    if (!fraction.empty()) text += "." + fraction;
+    return text;
+}
+
 Single crystal_of_khz(int khz) {
     return divide(single_from_integer(khz), single_from_integer(1000));
 }

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 
 #include "design/design_checks.h"
 #include "design/design_values.h"
@@ -37,6 +38,9 @@ FewestWaitStates fewest_wait_states(Single xtal_mhz, std::span<const Single> cou
 inline constexpr int SLOWEST_CRYSTAL_KHZ = 1;
 inline constexpr int FASTEST_CRYSTAL_KHZ = 1000000;
 Single crystal_of_khz(int khz);
+// 14634 kHz is "14.634", 24000 "24", 1 "0.001": the decimal that an entry
+// reads as the crystal tried.
+std::string khz_text(int khz);
 
 struct FastestCrystal {
     // The fastest crystal with which every check passes, in kHz; every check

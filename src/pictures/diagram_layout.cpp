@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "pictures/axis_ticks.h"
 #include "pictures/number_text.h"
 
 namespace acbus {
@@ -318,10 +319,7 @@ Lane lay_out_lane(const LaneWork& work, const Axis& axis, double top, CycleDrawi
         pieces.push_back(
             Piece{std::min(a, b), std::max(a, b), {}, text_width(entry.measure.label)});
     }
-    if (work.trace)
-        place_in_best_order(pieces);
-    else
-        place_pieces(pieces);
+    place_in_best_order(pieces);
 
     Lane lane;
     lane.top = top;
@@ -360,22 +358,6 @@ Lane lay_out_lane(const LaneWork& work, const Axis& axis, double top, CycleDrawi
     return lane;
 }
 
-std::string tick_text(long long multiple, int power) {
-    if (power >= 0) {
-        std::string text = std::to_string(multiple);
-        if (multiple != 0) text.append(static_cast<std::size_t>(power), '0');
-        return text;
-    }
-    const bool negative = multiple < 0;
-    std::string digits = std::to_string(negative ? -multiple : multiple);
-    const std::size_t places = static_cast<std::size_t>(-power);
-    if (digits.size() <= places) digits.insert(0, places - digits.size() + 1, '0');
-    digits.insert(digits.size() - places, ".");
-    digits.erase(digits.find_last_not_of('0') + 1);
-    if (digits.ends_with('.')) digits.pop_back();
-    return (negative && digits != "0" ? "-" : "") + digits;
-}
-
 struct TimeRange {
     double from_ns;
     double to_ns;
@@ -385,29 +367,13 @@ void lay_out_axis(const TimeRange& range, const Axis& axis, double top, CycleDra
     drawing.axis_y = top + AXIS_HEIGHT - 6;
     drawing.axis_from = axis.x(range.from_ns);
     drawing.axis_to = axis.x(range.to_ns);
-    // The step: 1, 2 or 5 times 10^power, at least TICK_SPACING apart.
-    const double least = TICK_SPACING / axis.px_per_ns;
-    int power = static_cast<int>(std::floor(std::log10(least)));
-    int unit = 1;
-    for (;;) {
-        const double step = unit * std::pow(10.0, power);
-        if (step >= least) break;
-        if (unit == 1)
-            unit = 2;
-        else if (unit == 2)
-            unit = 5;
-        else {
-            unit = 1;
-            ++power;
-        }
-    }
-    const double step = static_cast<double>(unit) * std::pow(10.0, power);
+    const TickStep ticks = tick_step(TICK_SPACING / axis.px_per_ns);
+    const double step = ticks.step();
     for (int k = static_cast<int>(std::ceil(range.from_ns / step)); k * step <= range.to_ns; ++k) {
         const double x = axis.x(k * step);
         drawing.ticks.push_back(x);
-        drawing.tick_labels.push_back(label_at(x, drawing.axis_y - 6,
-                                               tick_text(static_cast<long long>(k) * unit, power),
-                                               Anchor::middle));
+        drawing.tick_labels.push_back(
+            label_at(x, drawing.axis_y - 6, tick_text(k, ticks), Anchor::middle));
     }
     const double after = drawing.tick_labels.empty()
                              ? drawing.axis_to

@@ -1,7 +1,8 @@
 #include "pictures/timing_picture.h"
 
 #include "numbers/whole_number.h"
-#include "pictures/bus_cycle.h"
+#include "pictures/check_pictures.h"
+#include "pictures/diagram_layout.h"
 #include "pictures/number_text.h"
 #include "pictures/svg_writer.h"
 #include "print/free_format.h"
@@ -29,16 +30,21 @@ std::string combination_heading(Single xtal_mhz, Single wait_states) {
            (wait == "1" ? " wait state" : " wait states");
 }
 
-Diagram timing_diagram(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                       const std::vector<CheckPicture>& checks) {
+std::vector<BusCycle> bus_cycles(const TimingTable& table, Single wait_states) {
     const int wait = drawn_wait_states(wait_states);
-    const std::vector<BusCycle> cycles = {bus_cycle(CycleKind::read, table, wait),
-                                          bus_cycle(CycleKind::write, table, wait)};
-    return lay_out_diagram(cycles, checks, combination_heading(xtal_mhz, wait_states));
+    return {bus_cycle(CycleKind::read, table, wait), bus_cycle(CycleKind::write, table, wait)};
+}
+
+Diagram timing_diagram(Single xtal_mhz, Single wait_states, const TimingTable& table,
+                       const CheckResults* checks) {
+    const std::vector<BusCycle> cycles = bus_cycles(table, wait_states);
+    return lay_out_diagram(cycles,
+                           checks ? check_pictures(*checks, cycles) : std::vector<CheckPicture>{},
+                           combination_heading(xtal_mhz, wait_states));
 }
 
 std::string timing_svg(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                       const std::vector<CheckPicture>& checks) {
+                       const CheckResults* checks) {
     return svg_document(
         timing_diagram(xtal_mhz, wait_states, table, checks),
         "Bus cycles of the 8XC196KC, " + combination_heading(xtal_mhz, wait_states));

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "design/design_checks.h"
 #include "numbers/single.h"
+#include "pictures/bus_cycle.h"
 #include "pictures/diagram.h"
-#include "pictures/diagram_layout.h"
 #include "timings/timing_table.h"
 
 namespace acbus {
@@ -24,12 +25,14 @@ std::optional<std::string> not_drawable(Single xtal_mhz, Single wait_states);
 // "16 MHz, 0 wait states".
 std::string combination_heading(Single xtal_mhz, Single wait_states);
 
-// The diagram of a drawable combination's computed table, with the checks
-// drawn under their cycles.
+// The read and the write cycle of a drawable combination's computed table.
+std::vector<BusCycle> bus_cycles(const TimingTable& table, Single wait_states);
+
+// Its diagram, with the checks made (if any) drawn under their cycles.
 Diagram timing_diagram(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                       const std::vector<CheckPicture>& checks = {});
+                       const CheckResults* checks = nullptr);
 
 std::string timing_svg(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                       const std::vector<CheckPicture>& checks = {});
+                       const CheckResults* checks = nullptr);
 
 }  // namespace acbus

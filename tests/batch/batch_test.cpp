@@ -260,8 +260,13 @@ writes them to standard output, without the dialogue.
                      json: an array of objects with the fields of csv
                      svg: a timing diagram of the read and the write
                        cycle, true to time, every parameter a dimension
-                       arrow of its value (one combination, a crystal
-                       above 0 and 0 to 15 wait states)
+                       arrow of its value (one combination); with
+                       --device the checks drawn under their cycle
+                     html: a page with a section for each combination:
+                       the inputs, the timings with their exact values,
+                       the diagram, and with --device the checks and each
+                       one's available time against the crystal
+                     (svg and html: crystals above 0, 0 to 15 wait states)
   --report           also write ACBUSREP as the dialogue does (one
                      combination only)
   --help             show this text
@@ -358,6 +363,59 @@ Examples:
   acbus --solve -x 12,16,20 --device tACC=150,tOE=60
   acbus --solve -w 0,1 --device @eprom.txt --format csv
 )";
+
+std::size_t count_of(const std::string& text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The pictures: one SVG document, or one page with a section for each
+// combination; with a device, status 1 when a check fails, as for the table.
+TEST(Batch, PicturesOfTheTimingsAndTheChecks) {
+    const BatchRun svg = run_batch({"-x", "16", "-w", "0", "--format", "svg"});
+    EXPECT_EQ(svg.status, 0);
+    EXPECT_EQ(svg.err, "");
+    EXPECT_TRUE(svg.out.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "));
+    EXPECT_TRUE(svg.out.ends_with("</svg>\n"));
+    EXPECT_EQ(count_of(svg.out,
+                       "<g class=\"dimension\" data-parameter=\"TAVDV max\" "
+                       "data-ns=\"132.5\""),
+              1u);  // the read cycle only
+    EXPECT_EQ(count_of(svg.out, "data-parameter=\"TOSC\" data-ns=\"62.5\""), 2u);
+    EXPECT_EQ(svg.hosts_made, 0);
+
+    const BatchRun page = run_batch({"-x", "12,16", "-w", "0-2", "--format", "html"});
+    EXPECT_EQ(page.status, 0);
+    EXPECT_TRUE(page.out.starts_with("<!DOCTYPE html>\n"));
+    EXPECT_EQ(count_of(page.out, "<section "), 6u);
+    EXPECT_EQ(count_of(page.out, "<svg "), 6u);
+    EXPECT_EQ(count_of(page.out, "<script"), 0u);
+    // 12 MHz: the exact TOSC beside the screen's one decimal, as TRHDZ max
+    // and TRHLH min have it too, at each of the three wait-state counts.
+    EXPECT_EQ(count_of(page.out,
+                       "<td class=\"number\">83.3</td><td class=\"exact\">"
+                       "83.33333587646484375</td>"),
+              9u);
+
+    // A write pulse of 42.5 ns at 16 MHz is 7.5 ns short of 50.
+    const BatchRun short_pulse =
+        run_batch({"-x", "16", "-w", "0", "--device", "tWP=50,tACC=100", "--format", "svg"});
+    EXPECT_EQ(short_pulse.status, 1);
+    EXPECT_EQ(count_of(short_pulse.out,
+                       "<g class=\"margin fail\" data-check=\"write pulse\" "
+                       "data-ns=\"-7.5\">"),
+              1u);
+    EXPECT_EQ(count_of(short_pulse.out,
+                       "<g class=\"margin pass\" data-check=\"address access\" "
+                       "data-ns=\"32.5\">"),
+              1u);
+    const BatchRun one_wait =
+        run_batch({"-x", "16", "-w", "1", "--device", "tWP=50", "--format", "html"});
+    EXPECT_EQ(one_wait.status, 0);
+    EXPECT_EQ(count_of(one_wait.out, "<svg "), 2u);  // the diagram and the one check's plot
+}
 
 TEST(Batch, HelpVersionAndUsageErrors) {
     const BatchRun help = run_batch({"--help"});

@@ -128,7 +128,16 @@ TEST(DesignOptions, UsageErrorsNameTheFault) {
         {{"-x", "16", "-w", "0", "--device", "tACC=5", "--report"},
          "--report does not go with --device"},
         {{"-x", "16", "-w", "0", "--device", "tACC=5", "--format", "report"},
-         "--format report does not go with --device: table, csv or json"},
+         "--format report does not go with --device: table, csv, json, svg or html"},
+        {{"--solve", "-w", "0", "--device", "tACC=5", "--format", "svg"},
+         "--format svg does not go with --solve: table, csv or json"},
+        {{"--solve", "-x", "16", "--device", "tACC=5", "--format=html"},
+         "--format html does not go with --solve: table, csv or json"},
+        {{"-x", "16,20", "-w", "0", "--device", "tACC=5", "--format", "svg"},
+         "--format svg takes one crystal and one wait-state value"},
+        {{"-x", "16", "-w", "0-16", "--device", "tACC=5", "--format", "html"},
+         "a picture needs a whole number of wait states from 0 to 15, not --xtal \"16\" "
+         "--wait \"16\""},
         {{"-x", "16", "-w", "0", "--device", "tACC=5\x1b[2J"},
          R"(--device tACC value "5\e[2J" is not a number of ns)"},
     };

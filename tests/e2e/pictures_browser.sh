@@ -10,4 +10,4 @@ if ! command -v chromium >/dev/null && ! command -v chromium-browser >/dev/null;
 fi
 artefacts="$(dirname "$acbus")/artefacts/pictures"
 rm -rf "$artefacts"
-timeout 600 python3 "$e2e_lib/picture_run.py" "$acbus" "$artefacts"
+timeout 600 python3 "$e2e_lib/picture_run.py" "$acbus" "$e2e_lib/../../../examples" "$artefacts"

@@ -182,7 +182,7 @@ class Page:
                 found.append(params["entry"].get("text", ""))
         return found
 
-    def screenshot(self, path, width, height):
+    def screenshot(self, path, width, height, full=True):
         self.browser.call(
             "Emulation.setDeviceMetricsOverride",
             {"width": int(width), "height": int(height), "deviceScaleFactor": 1, "mobile": False},
@@ -190,7 +190,7 @@ class Page:
         )
         shot = self.browser.call(
             "Page.captureScreenshot",
-            {"format": "png", "captureBeyondViewport": True},
+            {"format": "png", "captureBeyondViewport": True} if full else {"format": "png"},
             self.session,
         )
         with open(path, "wb") as f:

@@ -12,6 +12,25 @@
       b.top < a.bottom - 0.01;
   const svgs = [...document.querySelectorAll('svg[data-px-per-ns]')];
   if (svgs.length === 0) faults.push('no diagram in the page');
+  // Nothing runs and nothing comes from outside.
+  for (const e of document.querySelectorAll('script, link, img, iframe, object, embed, image, use'))
+    faults.push(`a ${e.tagName} element`);
+  for (const e of document.querySelectorAll('[src], [href]'))
+    faults.push(`an outside reference in a ${e.tagName}`);
+  // The plots: no label over another, all within the view box.
+  [...document.querySelectorAll('svg.plot')].forEach((svg, n) => {
+    const view = svg.viewBox.baseVal;
+    const texts = [...svg.querySelectorAll('text')].map((t) => ({t, box: box(t)}));
+    for (let i = 0; i < texts.length; i++)
+      for (let j = i + 1; j < texts.length; j++)
+        if (meets(texts[i].box, texts[j].box))
+          faults.push(`plot ${n + 1}: "${texts[i].t.textContent}" overlaps "${texts[j].t.textContent}"`);
+    for (const e of svg.querySelectorAll('line, polyline, rect, circle, text')) {
+      const b = box(e);
+      if (b.left < -1e-6 || b.top < -1e-6 || b.right > view.width + 1e-6 || b.bottom > view.height + 1e-6)
+        faults.push(`plot ${n + 1}: a ${e.tagName} reaches outside the view box`);
+    }
+  });
   svgs.forEach((svg, n) => {
     const where = `diagram ${n + 1}`;
     const scale = Number(svg.getAttribute('data-px-per-ns'));

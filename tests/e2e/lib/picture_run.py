@@ -1,14 +1,18 @@
 """The pictures of the built program, checked as XML and in headless Chromium.
 
-Usage: picture_run.py ACBUS ARTEFACTS
+Usage: picture_run.py ACBUS EXAMPLES ARTEFACTS
 
 For every combination of 8, 12, 16 and 20 MHz with 0, 1 and 3 wait states,
-the SVG of --format svg is parsed as XML and must hold each parameter's name
-and value, worked out here from the formulas in binary32 arithmetic; then it
-is opened in the browser, which must find every dimension as long as its
-value at the axis scale, no label over another label or a dimension, all of
-it in the view box, and no console error. A screenshot of each page is kept
-in ARTEFACTS. Exits 77 when Chromium is missing.
+without a device and with the example SRAM (which fails some checks and
+passes others), the SVG of --format svg is parsed as XML and must hold each
+parameter's name and value, worked out here from the formulas in binary32
+arithmetic, and each required time of the device; then it is opened in the
+browser, which must find every dimension as long as its value at the axis
+scale, no label over another label or a dimension, all of it in the view box,
+and no console error. The HTML pages of all twelve, without a device and
+with the example EPROM, are checked in the browser the same way, and must
+hold no script and nothing from outside. A screenshot of each page is kept in
+ARTEFACTS. Exits 77 when Chromium is missing.
 """
 
 import decimal
@@ -78,7 +82,7 @@ def check_svg_text(path, xtal, wait, problems):
         if kind is None:
             continue
         drawn = {g.get("data-parameter"): g.get("data-ns") for g in cycle.iter(SVG + "g")
-                 if g.get("class") == "dimension"}
+                 if g.get("class") == "dimension" and g.get("data-role") == "timing"}
         expected = [label for label, *_ in TABLE
                     if label not in (WRITE_ONLY if kind == "read" else READ_ONLY)]
         if sorted(drawn) != sorted(expected):
@@ -93,24 +97,73 @@ def check_svg_text(path, xtal, wait, problems):
             problems.append(f"{path}: no text {text!r}")
 
 
+def device_values(path):
+    values = {}
+    with open(path) as f:
+        for line in f:
+            line = line.split("#")[0].strip()
+            if line:
+                name, value = (part.strip() for part in line.split("="))
+                values[name] = value
+    return values
+
+
+# The example files' names for the values that the checks call otherwise.
+CHECK_NAMES = {"tAA": "tACC", "tACS": "tCE", "tDOE": "tOE", "tHZOE": "tDF", "tPWE": "tWP",
+               "tSD": "tDW", "tHD": "tDH"}
+
+
+def check_device_svg(path, device, status, problems):
+    root = ElementTree.parse(path).getroot()
+    required = {g.get("data-parameter"): g.get("data-ns") for g in root.iter(SVG + "g")
+                if g.get("data-role") == "required"}
+    expected = {CHECK_NAMES.get(name, name): value for name, value in device.items()}
+    if required != expected:
+        problems.append(f"{path}: required times {required}, not {expected}")
+    failing = [g for g in root.iter(SVG + "g") if g.get("class") == "margin fail"]
+    if (status == 1) != bool(failing):
+        problems.append(f"{path}: status {status} with {len(failing)} failing margins")
+
+
+def run_to(path, arguments, problems):
+    with open(path, "wb") as out:
+        run = subprocess.run(arguments, stdout=out, stderr=subprocess.PIPE, timeout=60)
+    if run.returncode not in (0, 1):
+        problems.append(f"{' '.join(arguments[1:])}: status {run.returncode}: {run.stderr}")
+        return None
+    return run.returncode
+
+
 def main():
-    acbus, artefacts = os.path.abspath(sys.argv[1]), sys.argv[2]
+    acbus, examples, artefacts = (os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]),
+                                  sys.argv[3])
     if devtools.chromium_path() is None:
         print("chromium is not installed")
         return 77
     os.makedirs(artefacts, exist_ok=True)
     problems = []
     pages = []
+    sram = os.path.join(examples, "sram-70ns.txt")
+    eprom = os.path.join(examples, "eprom-150ns.txt")
+    board = ["--board", "latch=10,buffer=5"]
     for xtal in (8, 12, 16, 20):
         for wait in (0, 1, 3):
+            combination = ["-x", str(xtal), "-w", str(wait)]
             path = os.path.join(artefacts, f"diagram_{xtal}_{wait}.svg")
-            with open(path, "wb") as out:
-                run = subprocess.run([acbus, "-x", str(xtal), "-w", str(wait), "--format", "svg"],
-                                     stdout=out, stderr=subprocess.PIPE, timeout=30)
-            if run.returncode != 0:
-                problems.append(f"{xtal} MHz {wait}: status {run.returncode}: {run.stderr}")
-                continue
-            check_svg_text(path, xtal, wait, problems)
+            if run_to(path, [acbus] + combination + ["--format", "svg"], problems) == 0:
+                check_svg_text(path, xtal, wait, problems)
+                pages.append(path)
+            path = os.path.join(artefacts, f"checks_{xtal}_{wait}.svg")
+            status = run_to(path, [acbus] + combination + ["--format", "svg", "--device",
+                                                           "@" + sram] + board, problems)
+            if status is not None:
+                check_svg_text(path, xtal, wait, problems)
+                check_device_svg(path, device_values(sram), status, problems)
+                pages.append(path)
+    every = ["-x", "8,12,16,20", "-w", "0,1,3", "--format", "html"]
+    for name, extra in (("page.html", []), ("checks_page.html", ["--device", "@" + eprom] + board)):
+        path = os.path.join(artefacts, name)
+        if run_to(path, [acbus] + every + extra, problems) is not None:
             pages.append(path)
     with open(os.path.join(os.path.dirname(__file__), "picture_checks.js")) as f:
         checks = f.read()
@@ -121,7 +174,7 @@ def main():
             problems += [f"{os.path.basename(path)}: console: {e}" for e in page.errors()]
             size = page.evaluate("[document.documentElement.getBoundingClientRect().width,"
                                  " document.documentElement.getBoundingClientRect().height]")
-            page.screenshot(path[: -len(".svg")] + ".png", *size)
+            page.screenshot(os.path.splitext(path)[0] + ".png", *size)
     for p in problems[:60]:
         print("FAIL:", p)
     print(f"{len(pages)} pictures checked, {len(problems)} faults")

@@ -1,0 +1,42 @@
+#pragma once
+// The design checks in pictures: each check under the cycle that holds its
+// timings, the chip's available time over the memory's required time from
+// the same edge; and for the page, each check's available time against the
+// crystal frequency.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "design/design_checks.h"
+#include "design/design_values.h"
+#include "numbers/single.h"
+#include "pictures/bus_cycle.h"
+#include "pictures/diagram_layout.h"
+
+namespace acbus {
+
+// Each check of `results` placed on the cycles: under the first of them that
+// holds all its timings, from the edge its first timing is measured from.
+std::vector<CheckPicture> check_pictures(const CheckResults& results,
+                                         const std::vector<BusCycle>& cycles);
+
+// One check's available time at crystals around the one drawn and the
+// fastest that the solver finds for the wait states.
+struct CheckPlot {
+    std::string check;
+    double required_ns;
+    std::string required_label;  // "tACC 150.0 ns"
+    std::vector<double> xtal_mhz;
+    std::vector<double> available_ns;  // at each crystal
+    double drawn_mhz;                  // the crystal of the section
+    double drawn_available_ns;         // and the available time there
+    std::optional<double> fastest_mhz;
+};
+
+// The plot of every check made at the combination; `fastest_khz` is the
+// solver's answer for its wait states.
+std::vector<CheckPlot> check_plots(Single xtal_mhz, Single wait_states, const DesignValues& values,
+                                   const CheckResults& results, std::optional<int> fastest_khz);
+
+}  // namespace acbus

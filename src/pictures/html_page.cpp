@@ -1,0 +1,141 @@
+#include "pictures/html_page.h"
+
+#include "design/check_text.h"
+#include "design/design_solver.h"
+#include "pictures/check_pictures.h"
+#include "pictures/number_text.h"
+#include "pictures/plot_writer.h"
+#include "pictures/svg_writer.h"
+#include "pictures/timing_picture.h"
+#include "print/free_format.h"
+
+namespace acbus {
+namespace {
+
+constexpr std::string_view TITLE = "Bus timings of the 8XC196KC";
+
+constexpr std::string_view STYLE = R"(
+body{font-family:sans-serif;color:black;background:white;margin:16px}
+h1{font-size:20px}
+h2{font-size:17px;border-top:1px solid black;padding-top:8px;margin-top:28px}
+h3{font-size:14px;margin:18px 0 6px}
+table{border-collapse:collapse;font-size:13px}
+th,td{padding:2px 10px 2px 0;text-align:left;vertical-align:top}
+th{border-bottom:1px solid black}
+td.number{text-align:right;font-family:monospace;white-space:nowrap}
+td.exact{font-family:monospace}
+td.pass{color:#0d6b0d}
+td.fail{color:#b01010;font-weight:bold}
+figure{display:inline-block;margin:6px 18px 6px 0}
+figcaption{font-size:12px;max-width:440px}
+.plot .frame{fill:none;stroke:black;stroke-width:1}
+.plot .tick{stroke:black;stroke-width:1}
+.plot .available{fill:none;stroke:black;stroke-width:1.5}
+.plot .required{stroke:black;stroke-width:1;stroke-dasharray:6 3}
+.plot .fastest{stroke:#404040;stroke-width:1;stroke-dasharray:2 2}
+.plot .drawn{fill:black}
+)";
+
+std::string free_text(Single value) {
+    return std::string(trimmed_text(free_format(value)));
+}
+
+std::string cell(std::string_view text, std::string_view css_class = {}) {
+    std::string out = "<td";
+    if (!css_class.empty()) out += " class=\"" + std::string(css_class) + "\"";
+    return out + ">" + xml_escaped(text) + "</td>";
+}
+
+std::string inputs(Single xtal_mhz, Single wait_states,
+                   const std::optional<SectionChecks>& checks) {
+    std::string out = "<h3>Inputs</h3>\n<table class=\"inputs\">\n";
+    out += "<tr>" + cell("crystal") + cell(free_text(xtal_mhz) + " MHz", "number") + "</tr>\n";
+    out += "<tr>" + cell("wait states") + cell(free_text(wait_states), "number") + "</tr>\n";
+    if (checks) {
+        for (const ValueName& name : value_names()) {
+            const std::optional<Single>& given = checks->values[name.value];
+            if (!given) continue;
+            out += "<tr>" +
+                   cell(std::string(name.source == ValueSource::device ? "device " : "board ") +
+                        std::string(name.name)) +
+                   cell(free_text(*given) + " ns", "number") + "</tr>\n";
+        }
+    }
+    return out + "</table>\n";
+}
+
+std::string timing_table(const TimingTable& table) {
+    std::string out =
+        "<h3>Timings</h3>\n<table class=\"timings\">\n<tr><th>parameter</th><th>ns</th>"
+        "<th>exact ns</th><th>description</th></tr>\n";
+    for (const TimingRow& row : parameter_rows(table))
+        out += "<tr>" + cell(trimmed_text(row.label)) + cell(one_decimal(row.value_ns), "number") +
+               cell(exact_decimal(row.value_ns), "exact") + cell(row.description) + "</tr>\n";
+    return out + "</table>\n";
+}
+
+std::string check_table(const CheckResults& results) {
+    std::string out =
+        "<h3>Design checks</h3>\n<table class=\"checks\">\n<tr><th>check</th><th>available ns</th>"
+        "<th>required ns</th><th>margin ns</th><th>result</th><th>wait states mend</th></tr>\n";
+    std::string failing;
+    for (const CheckResult& r : results.results()) {
+        const std::string_view result = result_word(r);
+        out += "<tr>" + cell(r.check->name) + cell(available_text(r), "number") +
+               cell(required_text(r), "number") + cell(margin_text(r), "number") +
+               cell(result, result) + cell(mended_word(r)) + "</tr>\n";
+        if (!r.passes) failing += (failing.empty() ? "" : ", ") + std::string(r.check->name);
+    }
+    out += "</table>\n<p class=\"verdict\">";
+    out += results.all_pass ? "pass" : "fail: " + xml_escaped(failing);
+    return out + "</p>\n";
+}
+
+std::string plots(Single xtal_mhz, Single wait_states, const SectionChecks& checks) {
+    std::string out = "<h3>Available time against the crystal</h3>\n";
+    const std::string fastest = checks.fastest_khz
+                                    ? "the fastest crystal with which every check passes, " +
+                                          khz_text(*checks.fastest_khz) + " MHz, dotted"
+                                    : "no crystal from 0.001 MHz passes every check";
+    for (const CheckPlot& plot :
+         check_plots(xtal_mhz, wait_states, checks.values, checks.results, checks.fastest_khz)) {
+        out += "<figure>\n" + plot_svg(plot) + "<figcaption>" + xml_escaped(plot.check) +
+               ": the available time at " + free_text(wait_states) +
+               " wait states (the line, the dot at " + free_text(xtal_mhz) + " MHz); " +
+               xml_escaped(plot.required_label) + " required, dashed; " + fastest +
+               ".</figcaption>\n</figure>\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string html_head() {
+    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+           std::string(TITLE) + "</title>\n<style>" + std::string(STYLE) +
+           "</style>\n</head>\n<body>\n<h1>" + std::string(TITLE) + "</h1>\n";
+}
+
+std::string html_tail() {
+    return "</body>\n</html>\n";
+}
+
+std::string html_section(Single xtal_mhz, Single wait_states, const TimingTable& table,
+                         const std::optional<SectionChecks>& checks) {
+    const std::string heading = combination_heading(xtal_mhz, wait_states);
+    std::string out = "<section id=\"xtal-" + xml_escaped(free_text(xtal_mhz)) + "-wait-" +
+                      xml_escaped(free_text(wait_states)) + "\">\n<h2>" + xml_escaped(heading) +
+                      "</h2>\n";
+    out += inputs(xtal_mhz, wait_states, checks);
+    out += timing_table(table);
+    out += "<h3>Diagram</h3>\n" + svg_element(timing_diagram(xtal_mhz, wait_states, table,
+                                                             checks ? &checks->results : nullptr),
+                                              "Bus cycles, " + heading);
+    if (checks) {
+        out += check_table(checks->results);
+        if (checks->results.count > 0) out += plots(xtal_mhz, wait_states, *checks);
+    }
+    return out + "</section>\n";
+}
+
+}  // namespace acbus

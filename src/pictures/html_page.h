@@ -1,0 +1,33 @@
+#pragma once
+// A design note as one self-contained HTML page: inline CSS and SVG, no
+// script, nothing from outside. A section for each combination: the inputs,
+// the timing table with every exact value, the diagram, and with a device the
+// check table and each check's available time against the crystal.
+
+#include <optional>
+#include <string>
+
+#include "design/design_checks.h"
+#include "design/design_values.h"
+#include "numbers/single.h"
+#include "timings/timing_table.h"
+
+namespace acbus {
+
+// The page is written in parts, a section at a time.
+std::string html_head();
+std::string html_tail();
+
+// A section's design checks: the values given, the checks made, and the
+// fastest crystal the solver finds for the section's wait states.
+struct SectionChecks {
+    const DesignValues& values;
+    const CheckResults& results;
+    std::optional<int> fastest_khz;
+};
+
+// The section of one drawable combination and its computed table.
+std::string html_section(Single xtal_mhz, Single wait_states, const TimingTable& table,
+                         const std::optional<SectionChecks>& checks);
+
+}  // namespace acbus

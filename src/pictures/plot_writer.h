@@ -1,0 +1,14 @@
+#pragma once
+// A check's plot as an SVG element: the available time against the crystal
+// frequency as a line, the required time as a dashed level, the fastest
+// crystal as a dashed upright and the crystal of the section as a dot.
+
+#include <string>
+
+#include "pictures/check_pictures.h"
+
+namespace acbus {
+
+std::string plot_svg(const CheckPlot& plot);
+
+}  // namespace acbus

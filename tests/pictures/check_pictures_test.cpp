@@ -1,0 +1,99 @@
+// The design checks as drawn: each under the cycle that holds its timings,
+// from the edge its first timing is measured from, with the times and the
+// margin of the check; worked out by hand at 16 MHz and 0 wait states (TOSC
+// 62.5 ns, TAVDV max 132.5, TWLWH min 42.5, TAVLL min 47.5, TLLAX min 22.5).
+
+#include "pictures/check_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "design/design_solver.h"
+#include "pictures/timing_picture.h"
+#include "timings/timing_calculation.h"
+
+namespace acbus::testing {
+namespace {
+
+Single whole(int value) {
+    return single_from_integer(value);
+}
+
+std::map<std::string, CheckPicture> pictures_at_16_mhz(const DesignValues& values) {
+    const TimingTable table = computed_timing_table(whole(16), whole(0));
+    const CheckResults results = checks_at(whole(16), whole(0), values);
+    std::map<std::string, CheckPicture> found;
+    for (const CheckPicture& p : check_pictures(results, bus_cycles(table, whole(0))))
+        found.emplace(p.name, p);
+    return found;
+}
+
+TEST(CheckPictures, EachCheckStandsUnderTheCycleOfItsTimingsFromItsFirstEdge) {
+    DesignValues values;
+    values[DesignValue::tACC] = whole(100);
+    values[DesignValue::tWP] = whole(50);
+    values[DesignValue::tAS] = whole(0);
+    values[DesignValue::latch] = whole(10);
+    values[DesignValue::buffer] = whole(5);
+    values[DesignValue::latch_hold] = whole(20);
+    const auto found = pictures_at_16_mhz(values);
+    ASSERT_EQ(found.size(), 4u);
+
+    const CheckPicture& access = found.at("address access");
+    EXPECT_EQ(access.cycle, CycleKind::read);
+    EXPECT_EQ(access.start_ns, 0);          // the address is valid from ALE's rise
+    EXPECT_EQ(access.available_ns, 117.5);  // 132.5 - 10 - 5
+    EXPECT_EQ(access.required_ns, 100);
+    EXPECT_TRUE(access.passes);
+    EXPECT_EQ(access.margin_exact, "17.5");
+    EXPECT_EQ(access.available_label, "TAVDV max - latch - buffer 117.5 ns");
+    EXPECT_EQ(access.required_label, "tACC 100.0 ns");
+    EXPECT_EQ(access.margin_label, "margin 17.5 ns");
+
+    // WR# falls at 2 TOSC; a pulse of 42.5 ns is 7.5 ns short of 50.
+    const CheckPicture& pulse = found.at("write pulse");
+    EXPECT_EQ(pulse.cycle, CycleKind::write);
+    EXPECT_EQ(pulse.start_ns, 125);
+    EXPECT_FALSE(pulse.passes);
+    EXPECT_EQ(pulse.margin_exact, "-7.5");
+    EXPECT_EQ(pulse.margin_label, "margin -7.5 ns");
+
+    // TAVLL + TLLWL is only in the write cycle, from the address.
+    const CheckPicture& setup = found.at("address setup");
+    EXPECT_EQ(setup.cycle, CycleKind::write);
+    EXPECT_EQ(setup.start_ns, 0);
+    EXPECT_EQ(setup.available_ns, 90);  // 47.5 + 52.5 - 10
+    EXPECT_EQ(setup.required_label, "tAS 0.0 ns");
+
+    // TLLAX is in both cycles: the first, from ALE's fall.
+    const CheckPicture& hold = found.at("latch hold");
+    EXPECT_EQ(hold.cycle, CycleKind::read);
+    EXPECT_EQ(hold.start_ns, 62.5);
+    EXPECT_EQ(hold.available_ns, 22.5);
+    EXPECT_EQ(hold.required_name, "latch_hold");
+    EXPECT_EQ(hold.margin_label, "margin 2.5 ns");
+}
+
+TEST(CheckPictures, ThePlotRunsAroundTheCrystalAndTheFastestOne) {
+    DesignValues values;
+    values[DesignValue::tACC] = whole(100);
+    const CheckResults results = checks_at(whole(16), whole(0), values);
+    // TAVDV max = 3000 / f - 55 reaches 100 at f = 3000 / 155 = 19.354... MHz.
+    const FastestCrystal fastest = fastest_crystal(whole(0), values);
+    ASSERT_EQ(fastest.khz, 19354);
+    const std::vector<CheckPlot> plots =
+        check_plots(whole(16), whole(0), values, results, fastest.khz);
+    ASSERT_EQ(plots.size(), 1u);
+    const CheckPlot& plot = plots[0];
+    EXPECT_EQ(plot.xtal_mhz.front(), 8);        // half of 16
+    EXPECT_EQ(plot.xtal_mhz.back(), 29.031);    // one and a half times 19.354
+    EXPECT_EQ(plot.available_ns.front(), 320);  // 3 × 125 - 55
+    EXPECT_EQ(plot.drawn_available_ns, 132.5);
+    EXPECT_EQ(plot.fastest_mhz, 19.354);
+    for (std::size_t i = 1; i < plot.available_ns.size(); ++i)
+        EXPECT_LE(plot.available_ns[i], plot.available_ns[i - 1]);
+}
+
+}  // namespace
+}  // namespace acbus::testing
