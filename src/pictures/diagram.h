@@ -54,11 +54,22 @@ struct Span {
     Label label;
 };
 
-// A signal's trace: a path for a strobe or a clock, shapes for a bus.
+struct Point {
+    double x;
+    double y;
+};
+
+// A line through points, closed for the shape of a bus that holds something.
+struct Outline {
+    std::vector<Point> points;
+    bool closed = false;
+    bool shaded = false;  // an undefined stretch
+};
+
+// A signal's trace: one line for a strobe or a clock, shapes for a bus.
 struct Trace {
-    std::string path;                 // SVG path data of the outline
-    std::vector<std::string> shades;  // path data of undefined stretches
-    std::vector<Label> texts;         // what a bus holds, where it fits
+    std::vector<Outline> outlines;
+    std::vector<Label> texts;  // what a bus holds, where it fits
 };
 
 struct Lane {

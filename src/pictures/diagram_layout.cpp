@@ -222,48 +222,41 @@ Dimension dimension_of(const Measure& m, const Piece& piece, const Axis& axis, d
     return d;
 }
 
-std::string point(double x, double y) {
-    return shortest_text(x) + " " + shortest_text(y);
-}
-
 Trace trace_of(const SignalTrace& trace, const Axis& axis, double top) {
     const double high = top + TRACE_HIGH;
     const double low = top + TRACE_LOW;
     const double middle = (high + low) / 2;
     Trace drawn;
-    bool strobe = false;
-    double last_y = 0;
+    Outline strobe;
     for (const Stretch& s : trace.stretches) {
         const double x0 = axis.x(s.from_ns);
         const double x1 = axis.x(s.to_ns);
         if (s.level == Level::high || s.level == Level::low) {
             const double y = s.level == Level::high ? high : low;
-            if (!strobe)
-                drawn.path += "M" + point(x0, y);
-            else if (y != last_y)
-                drawn.path += " L" + point(x0, y);
-            drawn.path += " L" + point(x1, y);
-            strobe = true;
-            last_y = y;
+            if (strobe.points.empty() || strobe.points.back().y != y)
+                strobe.points.push_back({x0, y});
+            strobe.points.push_back({x1, y});
             continue;
         }
         if (s.level == Level::floating) {
-            drawn.path += " M" + point(x0, middle) + " L" + point(x1, middle);
+            drawn.outlines.push_back({{{x0, middle}, {x1, middle}}});
             continue;
         }
         // A bus that holds something: two lines crossing at each end.
         const double slant = std::min(3.0, (x1 - x0) / 2);
-        const std::string outline = "M" + point(x0, middle) + " L" + point(x0 + slant, high) +
-                                    " L" + point(x1 - slant, high) + " L" + point(x1, middle) +
-                                    " L" + point(x1 - slant, low) + " L" + point(x0 + slant, low) +
-                                    " Z";
-        drawn.path += (drawn.path.empty() ? "" : " ") + outline;
-        if (s.level == Level::undefined) drawn.shades.push_back(outline);
+        drawn.outlines.push_back({{{x0, middle},
+                                   {x0 + slant, high},
+                                   {x1 - slant, high},
+                                   {x1, middle},
+                                   {x1 - slant, low},
+                                   {x0 + slant, low}},
+                                  true,
+                                  s.level == Level::undefined});
         if (!s.text.empty() && x1 - x0 >= text_width(s.text) + 2 * slant + 8)
             drawn.texts.push_back(
                 label_at((x0 + x1) / 2, middle + CENTRING, std::string(s.text), Anchor::middle));
     }
-    if (!drawn.path.empty() && drawn.path.front() == ' ') drawn.path.erase(0, 1);
+    if (!strobe.points.empty()) drawn.outlines.push_back(std::move(strobe));
     return drawn;
 }
 
@@ -474,6 +467,40 @@ Extent drawn_extent(const Diagram& diagram, Parts parts) {
     return extent;
 }
 
+void moved_right(Label& label, double dx) {
+    label.x += dx;
+    label.left += dx;
+    label.right += dx;
+}
+
+// Everything placed on the time axis, by dx; the titles and the lane names
+// stay.
+void moved_right(Diagram& diagram, double dx) {
+    for (CycleDrawing& cycle : diagram.cycles) {
+        cycle.axis_from += dx;
+        cycle.axis_to += dx;
+        for (double& x : cycle.ticks) x += dx;
+        for (Label& label : cycle.tick_labels) moved_right(label, dx);
+        moved_right(cycle.axis_unit, dx);
+        for (double& x : cycle.grid) x += dx;
+        for (Lane& lane : cycle.lanes) {
+            for (Outline& outline : lane.trace.outlines)
+                for (Point& p : outline.points) p.x += dx;
+            for (Label& text : lane.trace.texts) moved_right(text, dx);
+        }
+        for (Dimension& d : cycle.dimensions) {
+            d.x1 += dx;
+            d.x2 += dx;
+            moved_right(d.label, dx);
+        }
+        for (Span& span : cycle.spans) {
+            span.x_from += dx;
+            span.x_to += dx;
+            moved_right(span.label, dx);
+        }
+    }
+}
+
 Diagram lay_out_at(const std::vector<BusCycle>& cycles, const std::vector<CheckPicture>& checks,
                    std::string_view heading, const TimeRange& range, const Axis& axis,
                    double content_left) {
@@ -499,13 +526,10 @@ Diagram lay_out_diagram(const std::vector<BusCycle>& cycles,
         for (const LaneWork& work : lanes_of(cycle, checks))
             names = std::max(names, text_width(work.name));
     const double content_left = MARGIN + names + NAME_GAP;
-    // Laid out once from 0 to find how far the labels reach to the left, then
-    // again with time 0 where that reach ends at the names.
-    const Diagram trial =
-        lay_out_at(cycles, checks, heading, range, Axis{0, px_per_ns}, content_left);
-    const double origin = std::round(content_left - drawn_extent(trial, Parts::timed).left);
-    Diagram diagram =
-        lay_out_at(cycles, checks, heading, range, Axis{origin, px_per_ns}, content_left);
+    // Laid out from time 0 at x 0, then moved right to where the labels that
+    // reach furthest left end at the names.
+    Diagram diagram = lay_out_at(cycles, checks, heading, range, Axis{0, px_per_ns}, content_left);
+    moved_right(diagram, std::round(content_left - drawn_extent(diagram, Parts::timed).left));
     diagram.width = std::ceil(drawn_extent(diagram, Parts::all).right + MARGIN);
     return diagram;
 }

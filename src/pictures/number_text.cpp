@@ -1,7 +1,10 @@
 #include "pictures/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include "numbers/binary64.h"
 #include "print/numeric_field.h"
@@ -16,9 +19,39 @@ constexpr NumericField LABEL_FIELD{7, true, 1};
 // Single or a sum of a few Singles is: none has a unit below 2^−160.
 constexpr int EXACT_FRACTION_DIGITS = 170;
 
+// The exact text of a value that is a whole multiple of 2^-24 below 2^39 in
+// magnitude, written at `out` (room for 64 characters): the whole part, then
+// each digit of the 24-bit fraction by multiplying it by 10. Nothing when the
+// value is not such a multiple. With at most 15 digits no shorter decimal
+// lies within half a binary64 unit of the value, so the text is then also the
+// shortest that reads back to it.
+constexpr int FAST_FRACTION_BITS = 24;
+constexpr std::size_t FAST_TEXT_ROOM = 64;
+constexpr std::ptrdiff_t SHORTEST_FAST_LENGTH = 15;
+
+char* write_short_binary_text(double value, char* out) {
+    const double scaled = std::ldexp(std::abs(value), FAST_FRACTION_BITS);
+    if (!(scaled < 0x1p63) || scaled != std::trunc(scaled)) return nullptr;
+    const auto units = static_cast<std::uint64_t>(scaled);
+    constexpr std::uint64_t FRACTION_MASK = (std::uint64_t{1} << FAST_FRACTION_BITS) - 1;
+    char* at = out;
+    if (value < 0 && units != 0) *at++ = '-';
+    at = std::to_chars(at, out + FAST_TEXT_ROOM, units >> FAST_FRACTION_BITS).ptr;
+    std::uint64_t fraction = units & FRACTION_MASK;
+    if (fraction != 0) *at++ = '.';
+    while (fraction != 0) {
+        fraction *= 10;
+        *at++ = static_cast<char>('0' + (fraction >> FAST_FRACTION_BITS));
+        fraction &= FRACTION_MASK;
+    }
+    return at;
+}
+
 }  // namespace
 
 std::string exact_decimal(double value) {
+    char fast[FAST_TEXT_ROOM];
+    if (char* end = write_short_binary_text(value, fast)) return std::string(fast, end);
     char buffer[EXACT_FRACTION_DIGITS + 400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
                                       std::chars_format::fixed, EXACT_FRACTION_DIGITS);
@@ -33,11 +66,18 @@ std::string exact_decimal(Single value) {
     return exact_decimal(to_binary64(value));
 }
 
+char* write_shortest_text(double value, char* out) {
+    // A coordinate is mostly a whole number or has a few binary places.
+    char fast[FAST_TEXT_ROOM];
+    if (char* end = write_short_binary_text(value, fast); end && end - fast <= SHORTEST_FAST_LENGTH)
+        return std::copy(fast, end, out);
+    if (value == 0) value = 0;  // no "-0"
+    return std::to_chars(out, out + SHORTEST_TEXT_ROOM, value).ptr;
+}
+
 std::string shortest_text(double value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, result.ptr);
-    return text == "-0" ? "0" : text;
+    char buffer[SHORTEST_TEXT_ROOM];
+    return std::string(buffer, write_shortest_text(value, buffer));
 }
 
 std::string one_decimal(Single value) {

@@ -15,7 +15,7 @@ constexpr std::string_view STYLE = R"(
 .shade{fill:#d8d8d8;stroke:none}
 .grid{stroke:#b0b0b0;stroke-width:0.5;stroke-dasharray:2 2}
 .axis,.tick{stroke:black;stroke-width:1}
-.window{fill:#a0a0a0;fill-opacity:0.45;stroke:none}
+.window rect{fill:#909090;fill-opacity:0.5;stroke:none}
 .dimension line{stroke:black;stroke-width:1}
 .dimension .extension{fill:none;stroke:#606060;stroke-width:0.5}
 .tip{fill:black;stroke:none}
@@ -24,19 +24,26 @@ constexpr std::string_view STYLE = R"(
 .title{font-size:13px;font-weight:bold}
 )";
 
-std::string num(double value) {
-    return shortest_text(value);
-}
+// The document as it grows: texts as they are, numbers as the shortest text
+// that reads back to them.
+struct Svg {
+    std::string text;
 
-// A move to (x, y) and what follows it, added to path data.
-void add_move(std::string& path, double x, double y, const std::string& then) {
-    if (!path.empty()) path += ' ';
-    path += 'M';
-    path += num(x);
-    path += ' ';
-    path += num(y);
-    path += then;
-}
+    Svg& operator<<(std::string_view more) {
+        text += more;
+        return *this;
+    }
+    Svg& operator<<(double value) {
+        char buffer[SHORTEST_TEXT_ROOM];
+        text.append(buffer, write_shortest_text(value, buffer));
+        return *this;
+    }
+    // Text content or an attribute's value.
+    Svg& escaped(std::string_view more) {
+        text += xml_escaped(more);
+        return *this;
+    }
+};
 
 std::string_view anchor_name(Anchor anchor) {
     switch (anchor) {
@@ -50,80 +57,114 @@ std::string_view anchor_name(Anchor anchor) {
     return "start";
 }
 
-void write_text(std::string& out, const Label& label, std::string_view css_class = {}) {
-    out += "<text";
-    if (!css_class.empty()) out += " class=\"" + std::string(css_class) + "\"";
-    out += " x=\"" + num(label.x) + "\" y=\"" + num(label.y) + "\"";
+void write_text(Svg& out, const Label& label, std::string_view css_class = {}) {
+    out << "<text";
+    if (!css_class.empty()) out << " class=\"" << css_class << "\"";
+    out << " x=\"" << label.x << "\" y=\"" << label.y << "\"";
     if (label.anchor != Anchor::start)
-        out += " text-anchor=\"" + std::string(anchor_name(label.anchor)) + "\"";
-    out += ">" + xml_escaped(label.text) + "</text>\n";
+        out << " text-anchor=\"" << anchor_name(label.anchor) << "\"";
+    out << ">";
+    out.escaped(label.text) << "</text>\n";
+}
+
+// A move to (x, y) and what follows it, added to path data.
+void write_move(Svg& out, bool first, double x, double y) {
+    out << (first ? "M" : " M") << x << " " << y;
+}
+
+void write_outline(Svg& out, const Outline& outline) {
+    bool first = true;
+    for (const Point& p : outline.points) {
+        out << (first ? "M" : " L") << p.x << " " << p.y;
+        first = false;
+    }
+    if (outline.closed) out << " Z";
 }
 
 // A tip with its point at (x, y), pointing left when `left`.
-void write_tip(std::string& out, double x, double y, bool left) {
+void write_tip(Svg& out, double x, double y, bool left) {
     const double base = left ? x + TIP_LENGTH : x - TIP_LENGTH;
-    out += "<polygon class=\"tip\" points=\"" + num(x) + "," + num(y) + " " + num(base) + "," +
-           num(y - TIP_HALF_WIDTH) + " " + num(base) + "," + num(y + TIP_HALF_WIDTH) + "\"/>\n";
+    out << "<polygon class=\"tip\" points=\"" << x << "," << y << " " << base << ","
+        << y - TIP_HALF_WIDTH << " " << base << "," << y + TIP_HALF_WIDTH << "\"/>\n";
 }
 
-void write_dimension(std::string& out, const Dimension& d) {
-    out += "<g class=\"dimension\" data-parameter=\"" + xml_escaped(d.parameter) + "\" data-ns=\"" +
-           d.exact_ns + "\" data-role=\"" + d.role + "\">\n";
-    if (d.extended)
-        out += "<path class=\"extension\" d=\"M" + num(d.x1) + " " + num(d.extension_top) + " V" +
-               num(d.y) + " M" + num(d.x2) + " " + num(d.extension_top) + " V" + num(d.y) +
-               "\"/>\n";
-    out += "<line x1=\"" + num(d.x1) + "\" y1=\"" + num(d.y) + "\" x2=\"" + num(d.x2) + "\" y2=\"" +
-           num(d.y) + "\"/>\n";
+void write_dimension(Svg& out, const Dimension& d) {
+    out << "<g class=\"dimension\" data-parameter=\"";
+    out.escaped(d.parameter) << "\" data-ns=\"" << d.exact_ns << "\" data-role=\"" << d.role
+                             << "\">\n";
+    if (d.extended) {
+        out << "<path class=\"extension\" d=\"";
+        write_move(out, true, d.x1, d.extension_top);
+        out << " V" << d.y;
+        write_move(out, false, d.x2, d.extension_top);
+        out << " V" << d.y << "\"/>\n";
+    }
+    out << "<line x1=\"" << d.x1 << "\" y1=\"" << d.y << "\" x2=\"" << d.x2 << "\" y2=\"" << d.y
+        << "\"/>\n";
     // Each tip points away from the line's middle, or towards it from outside
     // when the line is too short to hold both.
     const bool rightwards = d.x2 >= d.x1;
     write_tip(out, d.x1, d.y, rightwards != d.tips_outside);
     write_tip(out, d.x2, d.y, rightwards == d.tips_outside);
     write_text(out, d.label);
-    out += "</g>\n";
+    out << "</g>\n";
 }
 
-void write_span(std::string& out, const Span& span) {
-    const std::string rect = "<rect x=\"" + num(span.x_from) + "\" y=\"" + num(span.top) +
-                             "\" width=\"" + num(span.x_to - span.x_from) + "\" height=\"" +
-                             num(span.bottom - span.top) + "\"/>\n";
-    if (span.role == "window") {
-        out += "<g class=\"window\" data-parameter=\"" + xml_escaped(span.name) + "\" data-ns=\"" +
-               span.exact_ns + "\">\n" + rect + "</g>\n";
-        return;
-    }
-    out += "<g class=\"" + span.role + "\" data-check=\"" + xml_escaped(span.name) +
-           "\" data-ns=\"" + span.exact_ns + "\">\n" + rect;
+void write_span(Svg& out, const Span& span) {
+    const bool window = span.role == "window";
+    out << "<g class=\"" << span.role << (window ? "\" data-parameter=\"" : "\" data-check=\"");
+    out.escaped(span.name) << "\" data-ns=\"" << span.exact_ns << "\">\n";
+    out << "<rect x=\"" << span.x_from << "\" y=\"" << span.top << "\" width=\""
+        << span.x_to - span.x_from << "\" height=\"" << span.bottom - span.top << "\"/>\n";
     if (span.labelled) write_text(out, span.label);
-    out += "</g>\n";
+    out << "</g>\n";
 }
 
-void write_lane(std::string& out, const Lane& lane, const CycleDrawing& cycle) {
-    out += "<g class=\"lane\">\n";
+void write_lane(Svg& out, const Lane& lane, const CycleDrawing& cycle) {
+    out << "<g class=\"lane\">\n";
     write_text(out, lane.name, "lane-name");
-    if (!lane.trace.path.empty()) {
-        std::string grid;
-        for (double x : cycle.grid) add_move(grid, x, lane.top, " V" + num(lane.band_bottom));
-        out += "<path class=\"grid\" d=\"" + grid + "\"/>\n";
-        for (const std::string& shade : lane.trace.shades)
-            out += "<path class=\"shade\" d=\"" + shade + "\"/>\n";
-        out += "<path class=\"trace\" d=\"" + lane.trace.path + "\"/>\n";
+    if (!lane.trace.outlines.empty()) {
+        out << "<path class=\"grid\" d=\"";
+        bool first = true;
+        for (double x : cycle.grid) {
+            write_move(out, first, x, lane.top);
+            out << " V" << lane.band_bottom;
+            first = false;
+        }
+        out << "\"/>\n";
+        for (const Outline& outline : lane.trace.outlines) {
+            if (!outline.shaded) continue;
+            out << "<path class=\"shade\" d=\"";
+            write_outline(out, outline);
+            out << "\"/>\n";
+        }
+        out << "<path class=\"trace\" d=\"";
+        first = true;
+        for (const Outline& outline : lane.trace.outlines) {
+            if (!first) out << " ";
+            write_outline(out, outline);
+            first = false;
+        }
+        out << "\"/>\n";
         for (const Label& text : lane.trace.texts) write_text(out, text, "bus-text");
     }
-    out += "</g>\n";
+    out << "</g>\n";
 }
 
-void write_cycle(std::string& out, const CycleDrawing& cycle) {
-    out += "<g class=\"cycle\" data-cycle=\"";
-    out += cycle.kind == CycleKind::read ? "read" : "write";
-    out += "\">\n";
+void write_cycle(Svg& out, const CycleDrawing& cycle) {
+    out << "<g class=\"cycle\" data-cycle=\"" << (cycle.kind == CycleKind::read ? "read" : "write")
+        << "\">\n";
     write_text(out, cycle.title, "title");
-    out += "<line class=\"axis\" x1=\"" + num(cycle.axis_from) + "\" y1=\"" + num(cycle.axis_y) +
-           "\" x2=\"" + num(cycle.axis_to) + "\" y2=\"" + num(cycle.axis_y) + "\"/>\n";
-    std::string ticks;
-    for (double x : cycle.ticks) add_move(ticks, x, cycle.axis_y - 3, " v6");
-    out += "<path class=\"tick\" d=\"" + ticks + "\"/>\n";
+    out << "<line class=\"axis\" x1=\"" << cycle.axis_from << "\" y1=\"" << cycle.axis_y
+        << "\" x2=\"" << cycle.axis_to << "\" y2=\"" << cycle.axis_y << "\"/>\n";
+    out << "<path class=\"tick\" d=\"";
+    bool first = true;
+    for (double x : cycle.ticks) {
+        write_move(out, first, x, cycle.axis_y - 3);
+        out << " v6";
+        first = false;
+    }
+    out << "\"/>\n";
     for (const Label& label : cycle.tick_labels) write_text(out, label, "tick-label");
     write_text(out, cycle.axis_unit, "axis-unit");
     for (const Span& span : cycle.spans)
@@ -132,13 +173,14 @@ void write_cycle(std::string& out, const CycleDrawing& cycle) {
     for (const Span& span : cycle.spans)
         if (span.role != "window") write_span(out, span);
     for (const Dimension& d : cycle.dimensions) write_dimension(out, d);
-    out += "</g>\n";
+    out << "</g>\n";
 }
 
 }  // namespace
 
 std::string xml_escaped(std::string_view text) {
     std::string out;
+    out.reserve(text.size());
     for (char c : text) {
         switch (c) {
             case '&':
@@ -161,19 +203,20 @@ std::string xml_escaped(std::string_view text) {
 }
 
 std::string svg_element(const Diagram& diagram, std::string_view title) {
-    const std::string width = num(diagram.width);
-    const std::string height = num(diagram.height);
-    std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + width +
-                      "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height +
-                      "\" data-px-per-ns=\"" + num(diagram.px_per_ns) +
-                      "\" font-family=\"monospace\" font-size=\"" + num(FONT_SIZE) + "\">\n";
-    out += "<title>" + xml_escaped(title) + "</title>\n";
-    out += "<style type=\"text/css\">" + std::string(STYLE) + "</style>\n";
-    out += "<rect class=\"paper\" x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + height +
-           "\" fill=\"white\"/>\n";
+    Svg out;
+    out.text.reserve(1 << 16);
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << diagram.width
+        << "\" height=\"" << diagram.height << "\" viewBox=\"0 0 " << diagram.width << " "
+        << diagram.height << "\" data-px-per-ns=\"" << diagram.px_per_ns
+        << "\" font-family=\"monospace\" font-size=\"" << FONT_SIZE << "\">\n";
+    out << "<title>";
+    out.escaped(title) << "</title>\n";
+    out << "<style type=\"text/css\">" << STYLE << "</style>\n";
+    out << "<rect class=\"paper\" x=\"0\" y=\"0\" width=\"" << diagram.width << "\" height=\""
+        << diagram.height << "\" fill=\"white\"/>\n";
     for (const CycleDrawing& cycle : diagram.cycles) write_cycle(out, cycle);
-    out += "</svg>\n";
-    return out;
+    out << "</svg>\n";
+    return std::move(out.text);
 }
 
 std::string svg_document(const Diagram& diagram, std::string_view title) {
