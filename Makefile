@@ -4,7 +4,7 @@ TEST_BUILD := build/test
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
-.PHONY: all run install test bench sweep fuzz clean format
+.PHONY: all run install test bench sweep fuzz clean format pictures
 
 all:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -12,6 +12,11 @@ all:
 
 run: all
 	./$(BUILD)/acbus
+
+# The diagram that the README and the manual page show, drawn by the program.
+PICTURE := doc/diagram-16-mhz-0-wait-states.svg
+pictures: all
+	./$(BUILD)/acbus --xtal 16 --wait 0 --format svg >$(PICTURE)
 
 # The program to $(PREFIX)/bin, the manual page to $(PREFIX)/share/man/man1.
 install:
