@@ -5,8 +5,6 @@
 #include <sstream>
 
 #include "batch/value_list.h"
-#include "console/runtime_error.h"
-#include "numbers/parse_number.h"
 
 namespace acbus {
 namespace {
@@ -15,17 +13,6 @@ std::string_view without_blanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// A text without a digit ("", ".", "+", "&H") gives 0 at a prompt; as a
-// time from a data sheet it is no number.
-bool has_digit(std::string_view text) {
-    const bool based = text.find('&') != std::string_view::npos;
-    for (char c : text) {
-        if (c >= '0' && c <= '9') return true;
-        if (based && ((c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) return true;
-    }
-    return false;
 }
 
 // One NAME=VALUE item; `where` names its place for the messages.
@@ -46,19 +33,14 @@ std::optional<std::string> read_item(const std::string& where, ValueSource sourc
     if (values[*value])
         return named + " is given twice" +
                (name == name_of(*value).name ? "" : " (as " + quoted(name) + ")");
-    if (text.size() > static_cast<std::size_t>(MAX_ENTRY_LENGTH))
-        return named + " value " + shown + " is longer than an entry (" +
-               std::to_string(MAX_ENTRY_LENGTH) + " characters)";
-    std::optional<Single> read;
-    try {
-        read = accept_entry(text);
-    } catch (const RuntimeError& error) {
-        if (error.code() != ERROR_OVERFLOW) throw;
-        return named + " value " + shown + ": " + std::string(error_message(error.code()));
-    }
-    if (!read || !has_digit(text)) return named + " value " + shown + " is not a number of ns";
-    if (read->negative()) return named + " value " + shown + " is negative";
-    values[*value] = *read;
+    // A data sheet's time is read as a LIST's value is: "e5" or "." is a slip,
+    // not 0 ns.
+    const ValueReading read = read_value(text);
+    if (!read.value)
+        return named + " value " + shown +
+               (read.not_a_number ? " is not a number of ns" : read.refusal);
+    if (read.value->negative()) return named + " value " + shown + " is negative";
+    values[*value] = *read.value;
     return std::nullopt;
 }
 

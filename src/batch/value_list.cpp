@@ -112,23 +112,14 @@ ItemReading range_item(Range range) {
 }
 
 ItemReading read_item(std::string_view text, Ranges ranges) {
-    // The line editor holds no more than this; a longer value could not be typed.
-    if (text.size() > static_cast<std::size_t>(MAX_ENTRY_LENGTH))
-        return refused(false, " is longer than an entry (" + std::to_string(MAX_ENTRY_LENGTH) +
-                                  " characters)");
-    const Entry entry = read_entry(text);
-    if (entry.value) {
-        if (!entry.has_digits) return refused(false, without_digits(text));
-        return accepted(Item{*entry.value, 1, false});
-    }
-    if (ranges == Ranges::allowed) {
-        const Split split = split_range(text);
-        if (split.range) return range_item(*split.range);
-        if (split.end_without_digits) return refused(true, " has an end without a digit");
-    }
-    if (entry.overflow) return refused(false, ": " + std::string(error_message(ERROR_OVERFLOW)));
-    return refused(false,
-                   ranges == Ranges::allowed ? " is not a number or a range" : " is not a number");
+    const ValueReading value = read_value(text);
+    if (value.value) return accepted(Item{*value.value, 1, false});
+    if (!value.not_a_number) return refused(false, value.refusal);
+    if (ranges == Ranges::refused) return refused(false, value.refusal);
+    const Split split = split_range(text);
+    if (split.range) return range_item(*split.range);
+    if (split.end_without_digits) return refused(true, " has an end without a digit");
+    return refused(false, value.refusal + " or a range");
 }
 
 // Each comma-separated item of `list`; stops at the first for which `each`
@@ -143,6 +134,20 @@ void for_each_item(std::string_view list, Each each) {
 }
 
 }  // namespace
+
+ValueReading read_value(std::string_view text) {
+    // The line editor holds no more than this; a longer value could not be typed.
+    if (text.size() > static_cast<std::size_t>(MAX_ENTRY_LENGTH))
+        return {std::nullopt,
+                " is longer than an entry (" + std::to_string(MAX_ENTRY_LENGTH) + " characters)",
+                false};
+    const Entry entry = read_entry(text);
+    if (entry.value && !entry.has_digits) return {std::nullopt, without_digits(text), false};
+    if (entry.value) return {entry.value, {}, false};
+    if (entry.overflow)
+        return {std::nullopt, ": " + std::string(error_message(ERROR_OVERFLOW)), false};
+    return {std::nullopt, " is not a number", true};
+}
 
 std::optional<std::string> add_value_list(std::string_view option, std::string_view list,
                                           ValueList& values) {

@@ -28,6 +28,19 @@ struct ValueList {
     std::uint64_t count = 0;              // the values they stand for
 };
 
+// One value as batch use takes it: an entry the dialogue would take, with a
+// digit of its own before any exponent. Its value, or why it is refused.
+struct ValueReading {
+    std::optional<Single> value;
+    // The words after the value's quoted text in the message: " has no digit",
+    // ": Overflow"; empty when it is taken.
+    std::string refusal;
+    // Refused as the dialogue refuses an entry that is not one number ("5ns",
+    // "0-3"), rather than for its length, its size or want of a digit.
+    bool not_a_number = false;
+};
+ValueReading read_value(std::string_view text);
+
 // Adds `list` to `values` when every value in it is one the dialogue would
 // take; otherwise gives the usage error that names the first that is not.
 // `option` is the option as it was spelled, for that message.

@@ -86,6 +86,7 @@ TEST(DesignOptions, UsageErrorsNameTheFault) {
     const std::string missing = ::testing::TempDir() + "design_options_missing.txt";
     const std::string at_bad = "@" + bad_line;
     const std::string at_missing = "@" + missing;
+    const std::string too_long = "tACC=" + std::string(256, '1');
     const struct {
         Arguments arguments;
         std::string message;
@@ -109,8 +110,17 @@ TEST(DesignOptions, UsageErrorsNameTheFault) {
         {{"-x", "16", "-w", "0", "--device", "tACC=5,"}, R"(--device item "" has no name)"},
         {{"-x", "16", "-w", "0", "--device", "tACC=150ns"},
          R"(--device tACC value "150ns" is not a number of ns)"},
-        {{"-x", "16", "-w", "0", "--device", "tACC=."},
-         R"(--device tACC value "." is not a number of ns)"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=."}, R"(--device tACC value "." has no digit)"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=e5"},
+         R"(--device tACC value "e5" has no digit before its exponent)"},
+        {{"-x", "16", "-w", "0", "--device", "tOE=&H"}, R"(--device tOE value "&H" has no digit)"},
+        {{"-x", "16", "-w", "0", "--device", "tOE=-"}, R"(--device tOE value "-" has no digit)"},
+        {{"-x", "16", "-w", "0", "--device", "tOE="}, "--device tOE has no value"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=5", "--board", "latch=.E3"},
+         R"(--board latch value ".E3" has no digit before its exponent)"},
+        {{"-x", "16", "-w", "0", "--device", too_long},
+         "--device tACC value \"" + std::string(256, '1') +
+             "\" is longer than an entry (255 characters)"},
         {{"-x", "16", "-w", "0", "--device", "tACC=1e40"},
          R"(--device tACC value "1e40": Overflow)"},
         {{"-x", "16", "-w", "0", "--device", at_bad},
@@ -140,6 +150,12 @@ TEST(DesignOptions, UsageErrorsNameTheFault) {
          "--wait \"16\""},
         {{"-x", "16", "-w", "0", "--device", "tACC=5\x1b[2J"},
          R"(--device tACC value "5\e[2J" is not a number of ns)"},
+        {{"-x", "16", "-w", "0", "--device", "t\x1b]0;x\aACC=5"},
+         R"(--device name "t\e]0;x\x07ACC" is not a device value (see acbus --help))"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=5", "--board", "latch=\a1"},
+         R"(--board latch value "\x071" is not a number of ns)"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=5", "--board", "\x1b[2J=1"},
+         R"(--board name "\e[2J" is not a board value (see acbus --help))"},
     };
     for (const auto& row : rows) {
         const CommandLine command = read_command_line(row.arguments);
