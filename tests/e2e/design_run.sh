@@ -213,6 +213,9 @@ check_usage '--device name "tXYZ" is not a device value (see acbus --help)' \
 check_usage '--device tACC is given twice (as "tAA")' -x 16 -w 0 --device tACC=150,tAA=150
 check_usage '--device tOE value "-60" is negative' -x 16 -w 0 --device tACC=150,tOE=-60
 check_usage '--device tOE has no value' -x 16 -w 0 --device tACC=150,tOE=
+check_usage '--device tACC value "e5" has no digit before its exponent' -x 16 -w 0 --device tACC=e5
+check_usage '--device name "t\eOE\x07" is not a device value (see acbus --help)' \
+    -x 16 -w 0 --device $'t\eOE\a=5'
 check_usage '--device needs a value (see acbus --help)' -x 16 -w 0 --device
 check_usage '--solve needs --device (see acbus --help)' --solve -x 16
 check_usage '--board name "tACC" is not a board value (see acbus --help)' \
