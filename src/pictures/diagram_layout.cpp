@@ -6,6 +6,7 @@
 
 #include "pictures/axis_ticks.h"
 #include "pictures/number_text.h"
+#include "pictures/track_packing.h"
 
 namespace acbus {
 namespace {
@@ -29,9 +30,6 @@ constexpr double LANE_GAP = 8;
 
 // A dimension.
 constexpr double TIP_LENGTH = 6;
-constexpr double LABEL_GAP = 4;  // between a line's last tip and its label
-constexpr double CLEARANCE = 8;  // between two dimensions in one track
-constexpr double CROSSING = 2;   // how near an extension line may pass a label
 constexpr double MARGIN_HALF_HEIGHT = 4;
 
 // The text box of the font around its baseline.
@@ -54,134 +52,6 @@ Label label_at(double x, double baseline, std::string text, Anchor anchor = Anch
                                                    : x - width;
     return Label{x,    baseline,     std::move(text),   anchor,
                  left, left + width, baseline - ASCENT, baseline + DESCENT};
-}
-
-// ---- the tracks of one lane -------------------------------------------------
-
-// Something to place in a track: a line (with its tips) or a margin's bar,
-// the extension lines that run up from its ends, and a label beside it.
-struct Piece {
-    double from;  // the leftmost x of the line and its tips
-    double to;
-    std::vector<double> extensions;
-    double label_width;
-    int track = 0;
-    bool label_left = false;
-
-    double label_from() const {
-        return label_left ? from - LABEL_GAP - label_width : to + LABEL_GAP;
-    }
-    double label_to() const { return label_from() + label_width; }
-    double extent_from() const { return std::min(from, label_from()); }
-    double extent_to() const { return std::max(to, label_to()); }
-};
-
-bool crosses_label(double x, const Piece& piece) {
-    return x > piece.label_from() - CROSSING && x < piece.label_to() + CROSSING;
-}
-
-bool fits(const Piece& piece, const std::vector<Piece>& placed, bool strict) {
-    for (const Piece& other : placed) {
-        if (other.track == piece.track) {
-            if (piece.extent_from() < other.extent_to() + CLEARANCE &&
-                other.extent_from() < piece.extent_to() + CLEARANCE)
-                return false;
-        } else if (strict && other.track < piece.track) {
-            for (double x : piece.extensions)
-                if (crosses_label(x, other)) return false;
-        } else if (strict) {
-            for (double x : other.extensions)
-                if (crosses_label(x, piece)) return false;
-        }
-    }
-    return true;
-}
-
-// Places each piece, in the order given, in the first track where it fits
-// with its label on the right, else on the left; an extension line that
-// would cross a label anywhere in any track gives way only when nothing else
-// fits. Returns how many gave way.
-int place_pieces(std::vector<Piece>& pieces) {
-    std::vector<Piece> placed;
-    int crossings = 0;
-    for (Piece& piece : pieces) {
-        bool done = false;
-        for (bool strict : {true, false}) {
-            for (int track = 0; !done && track <= static_cast<int>(placed.size()); ++track) {
-                for (bool left : {false, true}) {
-                    piece.track = track;
-                    piece.label_left = left;
-                    if (fits(piece, placed, strict)) {
-                        done = true;
-                        break;
-                    }
-                }
-            }
-            if (done) break;
-            ++crossings;
-        }
-        placed.push_back(piece);
-    }
-    return crossings;
-}
-
-int track_count(const std::vector<Piece>& pieces) {
-    int count = 0;
-    for (const Piece& piece : pieces) count = std::max(count, piece.track + 1);
-    return count;
-}
-
-// The orders tried, each a way of keeping extension lines clear of labels:
-// the one that ends furthest right first, nearest the trace (the extension
-// lines below then stay left of the labels on the right of those above); the
-// one that starts furthest left first; the shortest first; the longest first.
-using PieceOrder = bool (*)(const Piece&, const Piece&);
-constexpr PieceOrder ORDERS[] = {
-    [](const Piece& a, const Piece& b) { return a.to > b.to; },
-    [](const Piece& a, const Piece& b) { return a.from < b.from; },
-    [](const Piece& a, const Piece& b) { return a.to - a.from < b.to - b.from; },
-    [](const Piece& a, const Piece& b) { return a.to - a.from > b.to - b.from; },
-};
-
-// A track for each piece, the one that ends furthest right at the top, every
-// label on the right: no extension line can cross a label, since each runs
-// up left of the labels of the pieces above it.
-std::vector<Piece> stacked(std::vector<Piece> pieces) {
-    std::vector<std::size_t> indices(pieces.size());
-    for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = i;
-    std::stable_sort(indices.begin(), indices.end(),
-                     [&](std::size_t a, std::size_t b) { return pieces[a].to > pieces[b].to; });
-    for (std::size_t k = 0; k < indices.size(); ++k) {
-        pieces[indices[k]].track = static_cast<int>(k);
-        pieces[indices[k]].label_left = false;
-    }
-    return pieces;
-}
-
-// The placing with the fewest tracks among those of the orders above that
-// keep every extension line clear of every label, or else the stack.
-void place_in_best_order(std::vector<Piece>& pieces) {
-    std::vector<Piece> best = stacked(pieces);
-    int best_crossings = 0;
-    int best_tracks = track_count(best);
-    for (PieceOrder order : ORDERS) {
-        std::vector<std::size_t> indices(pieces.size());
-        for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = i;
-        std::stable_sort(indices.begin(), indices.end(),
-                         [&](std::size_t a, std::size_t b) { return order(pieces[a], pieces[b]); });
-        std::vector<Piece> ordered;
-        for (std::size_t i : indices) ordered.push_back(pieces[i]);
-        const int crossings = place_pieces(ordered);
-        std::vector<Piece> trial(pieces.size());
-        for (std::size_t i = 0; i < indices.size(); ++i) trial[indices[i]] = ordered[i];
-        const int tracks = track_count(trial);
-        if (crossings < best_crossings || (crossings == best_crossings && tracks < best_tracks)) {
-            best = std::move(trial);
-            best_crossings = crossings;
-            best_tracks = tracks;
-        }
-    }
-    pieces = std::move(best);
 }
 
 // ---- one cycle ---------------------------------------------------------------
