@@ -12,10 +12,10 @@ constexpr double TIP_HALF_WIDTH = 2.5;
 // several diagrams the rules are the same each time.
 constexpr std::string_view STYLE = R"(
 .trace{fill:none;stroke:black;stroke-width:1.2}
-.shade{fill:#d8d8d8;stroke:none}
+.shade{fill:#e6e6e6;stroke:none}
 .grid{stroke:#b0b0b0;stroke-width:0.5;stroke-dasharray:2 2}
 .axis,.tick{stroke:black;stroke-width:1}
-.window rect{fill:#909090;fill-opacity:0.5;stroke:none}
+.window rect{fill:#606060;fill-opacity:0.4;stroke:none}
 .dimension line{stroke:black;stroke-width:1}
 .dimension .extension{fill:none;stroke:#606060;stroke-width:0.5}
 .tip{fill:black;stroke:none}
@@ -167,11 +167,9 @@ void write_cycle(Svg& out, const CycleDrawing& cycle) {
     out << "\"/>\n";
     for (const Label& label : cycle.tick_labels) write_text(out, label, "tick-label");
     write_text(out, cycle.axis_unit, "axis-unit");
-    for (const Span& span : cycle.spans)
-        if (span.role == "window") write_span(out, span);
+    // The windows over the traces, which show through them.
     for (const Lane& lane : cycle.lanes) write_lane(out, lane, cycle);
-    for (const Span& span : cycle.spans)
-        if (span.role != "window") write_span(out, span);
+    for (const Span& span : cycle.spans) write_span(out, span);
     for (const Dimension& d : cycle.dimensions) write_dimension(out, d);
     out << "</g>\n";
 }
