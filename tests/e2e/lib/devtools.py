@@ -9,6 +9,7 @@ import base64
 import fcntl
 import json
 import os
+import select
 import shutil
 import subprocess
 import tempfile
@@ -71,8 +72,6 @@ class Browser:
     # ---- the protocol ---------------------------------------------------------
 
     def _receive(self, deadline):
-        import select
-
         while b"\0" not in self._buffer:
             left = deadline - time.monotonic()
             if left <= 0:
