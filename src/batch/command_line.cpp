@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "batch/design_spec.h"
+#include "batch/design_value_list.h"
 #include "batch/format_text.h"
 #include "batch/value_list.h"
 #include "pictures/timing_picture.h"
@@ -304,13 +304,13 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
                 break;
             case Valued::device:
                 batch.design.device_given = true;
-                error = read_design_spec(option->spelled, ValueSource::device, value,
-                                         batch.design.values);
+                error = read_design_values(option->spelled, ValueSource::device, value,
+                                           batch.design.values);
                 break;
             case Valued::board:
                 batch.design.board_given = true;
-                error = read_design_spec(option->spelled, ValueSource::board, value,
-                                         batch.design.values);
+                error = read_design_values(option->spelled, ValueSource::board, value,
+                                           batch.design.values);
                 break;
         }
         if (error) return usage_error(*error);

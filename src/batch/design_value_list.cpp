@@ -1,4 +1,4 @@
-#include "batch/design_spec.h"
+#include "batch/design_value_list.h"
 
 #include <filesystem>
 #include <fstream>
@@ -69,14 +69,14 @@ std::optional<std::string> read_file(const std::string& where, ValueSource sourc
 
 }  // namespace
 
-std::optional<std::string> read_design_spec(std::string_view option, ValueSource source,
-                                            std::string_view spec, DesignValues& values) {
+std::optional<std::string> read_design_values(std::string_view option, ValueSource source,
+                                              std::string_view items, DesignValues& values) {
     const std::string where = std::string(option) + " ";
-    if (spec.starts_with('@')) return read_file(where, source, spec.substr(1), values);
+    if (items.starts_with('@')) return read_file(where, source, items.substr(1), values);
     std::size_t start = 0;
     for (;;) {
-        const std::size_t comma = spec.find(',', start);
-        const std::string_view item = spec.substr(start, comma - start);
+        const std::size_t comma = items.find(',', start);
+        const std::string_view item = items.substr(start, comma - start);
         if (auto error = read_item(where, source, item, values)) return error;
         if (comma == std::string_view::npos) return std::nullopt;
         start = comma + 1;

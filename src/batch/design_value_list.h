@@ -1,5 +1,5 @@
 #pragma once
-// The SPEC of --device and --board: NAME=VALUE items separated by commas, or
+// The values of --device and --board: NAME=VALUE items separated by commas, or
 // @FILE, a text file of "NAME = VALUE" lines where "#" starts a comment and
 // blank lines are passed over. Each value is a number of ns read as a typed
 // entry is.
@@ -12,11 +12,11 @@
 
 namespace acbus {
 
-// Adds the values of `spec` to `values`; on an unknown name, a name given
-// twice, a missing value, a value that is not a number of ns (or is
+// Adds the values that `items` gives to `values`; on an unknown name, a name
+// given twice, a missing value, a value that is not a number of ns (or is
 // negative) or a file that cannot be read, gives the usage error that names
 // it. `option` is the option as it was spelled.
-std::optional<std::string> read_design_spec(std::string_view option, ValueSource source,
-                                            std::string_view spec, DesignValues& values);
+std::optional<std::string> read_design_values(std::string_view option, ValueSource source,
+                                              std::string_view items, DesignValues& values);
 
 }  // namespace acbus
