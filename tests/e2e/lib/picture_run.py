@@ -15,6 +15,7 @@ hold no script and nothing from outside. A screenshot of each page is kept in
 ARTEFACTS. Exits 77 when Chromium is missing.
 """
 
+import concurrent.futures
 import decimal
 import os
 import struct
@@ -134,6 +135,26 @@ def run_to(path, arguments, problems):
     return run.returncode
 
 
+BROWSERS = 4
+
+
+def check_in_browser(paths):
+    """The checks of picture_checks.js on each picture, in a browser of its
+    own, and a screenshot of each."""
+    with open(os.path.join(os.path.dirname(__file__), "picture_checks.js")) as f:
+        checks = f.read()
+    problems = []
+    with devtools.Browser() as browser:
+        for path in paths:
+            page = browser.open("file://" + os.path.abspath(path))
+            problems += [f"{os.path.basename(path)}: {p}" for p in page.evaluate(checks)]
+            problems += [f"{os.path.basename(path)}: console: {e}" for e in page.errors()]
+            size = page.evaluate("[document.documentElement.getBoundingClientRect().width,"
+                                 " document.documentElement.getBoundingClientRect().height]")
+            page.screenshot(os.path.splitext(path)[0] + ".png", *size)
+    return problems
+
+
 def main():
     acbus, examples, artefacts = (os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]),
                                   sys.argv[3])
@@ -165,16 +186,12 @@ def main():
         path = os.path.join(artefacts, name)
         if run_to(path, [acbus] + every + extra, problems) is not None:
             pages.append(path)
-    with open(os.path.join(os.path.dirname(__file__), "picture_checks.js")) as f:
-        checks = f.read()
-    with devtools.Browser() as browser:
-        for path in pages:
-            page = browser.open("file://" + os.path.abspath(path))
-            problems += [f"{os.path.basename(path)}: {p}" for p in page.evaluate(checks)]
-            problems += [f"{os.path.basename(path)}: console: {e}" for e in page.errors()]
-            size = page.evaluate("[document.documentElement.getBoundingClientRect().width,"
-                                 " document.documentElement.getBoundingClientRect().height]")
-            page.screenshot(os.path.splitext(path)[0] + ".png", *size)
+    # A few browsers side by side: the pictures are many, and each takes a
+    # browser a while to lay out and photograph.
+    groups = [pages[i::BROWSERS] for i in range(BROWSERS)]
+    with concurrent.futures.ProcessPoolExecutor(max_workers=BROWSERS) as pool:
+        for found in pool.map(check_in_browser, groups):
+            problems += found
     for p in problems[:60]:
         print("FAIL:", p)
     print(f"{len(pages)} pictures checked, {len(problems)} faults")
