@@ -1,7 +1,7 @@
 // The solver beside the program's own timing calculation, on the same
 // crystals and wait states: one fastest-crystal answer (a search by halving
 // over a million 0.001 MHz steps, about 21 calculations) and one
-// fewest-wait-states answer (0 to 15 tried, about 6) against one computation
+// fewest-wait-states answer (0 to 15 tried, 1 to 5) against one computation
 // of the 32 timings.
 
 #include <benchmark/benchmark.h>
@@ -92,11 +92,12 @@ void fewest_wait_states_answer(benchmark::State& state) {
     const std::vector<Combination> inputs = combinations();
     std::vector<Single> counts;
     for (int n = 0; n <= MOST_WAIT_STATES; ++n) counts.push_back(single_from_integer(n));
+    const CountList tried = counts_in(counts);
     Ring<Combination> ring(inputs);
     std::size_t device = 0;
     for (auto _ : state) {
         const Combination& c = ring.next();
-        benchmark::DoNotOptimize(fewest_wait_states(c.xtal_mhz, counts, values[device]));
+        benchmark::DoNotOptimize(fewest_wait_states(c.xtal_mhz, tried, values[device]));
         device ^= 1;
     }
 }

@@ -47,19 +47,21 @@ int finish_output(std::ostream& out, std::ostream& err) {
     return STATUS_ABANDONED;
 }
 
-// The checks or the solver's answers: every one computed before anything is
-// written, as the timings are.
+// The checks or the solver's answers, as the timings are: every one computed
+// once before anything is written, each fault reported as it comes, and
+// again for the output.
 int run_design(const BatchRequest& request, std::ostream& out, std::ostream& err) {
-    const DesignAnswers answers = answer_design(request);
-    for (const DesignFailure& failure : answers.failures)
-        err << PROGRAM << failure.values << ": " << error_message(failure.error_code) << '\n';
-    if (!answers.failures.empty()) return STATUS_ABANDONED;
-    write_design(request, answers, [&](std::string_view piece) {
+    const DesignSurvey survey =
+        survey_design(request, [&](const std::string& values, int error_code) {
+            err << PROGRAM << values << ": " << error_message(error_code) << '\n';
+        });
+    if (survey.faulted) return STATUS_ABANDONED;
+    write_design(request, survey, [&](std::string_view piece) {
         if (out) out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
     });
     const int status = finish_output(out, err);
     if (status != STATUS_NORMAL) return status;
-    return answers.all_met ? STATUS_NORMAL : STATUS_CHECK_FAILED;
+    return survey.all_met ? STATUS_NORMAL : STATUS_CHECK_FAILED;
 }
 
 // Every combination is computed once before anything is written, each that

@@ -1,14 +1,12 @@
 #pragma once
-// The design checks and the solver's answers for a batch run: every
-// combination or question computed before anything is written, and each
-// fault of the calculation kept with the values that raised it. The checks
-// are computed again wherever they are written, as the timings are, so that
-// a run holds none of them whole; the solver's answers, one for each value
-// of a list, are kept.
+// The design checks and the solver's answers for a batch run, each computed
+// when it is gone through and none of them kept, so that a run needs no more
+// memory for a million of them than for one. A run goes through them twice:
+// once to find every fault of the calculation before anything is written,
+// and again as they are written.
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "batch/combination_timings.h"
 #include "batch/command_line.h"
@@ -16,6 +14,12 @@
 #include "design/design_solver.h"
 
 namespace acbus {
+
+// What a design run answers: the checks of each combination, the fewest wait
+// states for each crystal (--solve with --xtal), or the fastest crystal for
+// each wait-state count (--solve with --wait alone).
+enum class DesignQuestion { checks, fewest_wait_states, fastest_crystal };
+DesignQuestion design_question(const BatchRequest& request);
 
 struct CrystalAnswer {
     Single xtal_mhz;
@@ -27,25 +31,20 @@ struct WaitStateAnswer {
     FastestCrystal answer;
 };
 
-struct DesignFailure {
-    std::string values;  // "--xtal 0 --wait 1", "--xtal 0", "--wait 1E+38"
-    int error_code;
-};
+// A fault of the calculation, with the values that raised it: "--xtal 0
+// --wait 1", "--xtal 0", "--wait 1E+38".
+using DesignFault = std::function<void(const std::string& values, int error_code)>;
 
-struct DesignAnswers {
-    enum class Kind { checks, fewest_wait_states, fastest_crystal };
-    Kind kind = Kind::checks;
-    std::vector<CrystalAnswer> fewest;
-    std::vector<WaitStateAnswer> fastest;
-    std::vector<DesignFailure> failures;
-    // Every check passed, or every question has an answer.
-    bool all_met = true;
-};
-
-DesignAnswers answer_design(const BatchRequest& request);
-
-// The checks of every combination in order, each computed again.
+// Each in order, computed again. A fault goes to `fault` and the run goes on
+// with the next; without one it is raised.
 using CheckedCombination = std::function<void(const Combination&, const CheckResults&)>;
-void for_each_checked(const BatchRequest& request, const CheckedCombination& checked);
+void for_each_checked(const BatchRequest& request, const CheckedCombination& checked,
+                      const DesignFault& fault = {});
+void for_each_fewest(const BatchRequest& request,
+                     const std::function<void(const CrystalAnswer&)>& answered,
+                     const DesignFault& fault = {});
+void for_each_fastest(const BatchRequest& request,
+                      const std::function<void(const WaitStateAnswer&)>& answered,
+                      const DesignFault& fault = {});
 
 }  // namespace acbus

@@ -1,6 +1,8 @@
 #include "batch/design_formats.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <vector>
 
 #include "design/check_text.h"
@@ -19,23 +21,27 @@ constexpr std::string_view COLUMN_GAP = "  ";
 
 enum class Align { left, right };
 
-// Columns as wide as their widest text, two blanks apart, no blanks at a
-// line's end.
+// One line of columns `width` wide, two blanks apart, no blanks at its end.
+void write_row(std::span<const Align> align, std::span<const std::size_t> width,
+               std::span<const std::string> cells, TextPieces& out) {
+    std::string text;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (c > 0) text += COLUMN_GAP;
+        const std::string pad(width[c] - std::min(width[c], cells[c].size()), ' ');
+        text += align[c] == Align::right ? pad + cells[c] : cells[c] + pad;
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    out << text << "\n";
+}
+
+// Columns as wide as their widest text: the few lines of one combination's
+// checks.
 void write_columns(const std::vector<Align>& align,
                    const std::vector<std::vector<std::string>>& lines, TextPieces& out) {
     std::vector<std::size_t> width(align.size(), 0);
     for (const auto& line : lines)
         for (std::size_t c = 0; c < line.size(); ++c) width[c] = std::max(width[c], line[c].size());
-    for (const auto& line : lines) {
-        std::string text;
-        for (std::size_t c = 0; c < line.size(); ++c) {
-            if (c > 0) text += COLUMN_GAP;
-            const std::string pad(width[c] - line[c].size(), ' ');
-            text += align[c] == Align::right ? pad + line[c] : line[c] + pad;
-        }
-        text.erase(text.find_last_not_of(' ') + 1);
-        out << text << "\n";
-    }
+    for (const auto& line : lines) write_row(align, width, line, out);
 }
 
 std::string combination_heading(const Combination& combination) {
@@ -84,24 +90,49 @@ std::string check_margin(const std::optional<CheckResult>& result) {
     return result ? margin_text(*result) : std::string();
 }
 
-void write_fewest_table(const DesignAnswers& answers, TextPieces& out) {
-    std::vector<std::vector<std::string>> lines = {
-        {"XTAL FREQ", "WAIT STATES", "deciding check", "margin ns"}};
-    for (const CrystalAnswer& a : answers.fewest)
-        lines.push_back({free_format_trimmed(a.xtal_mhz) + " MHz",
-                         a.answer.wait_states ? free_format_trimmed(*a.answer.wait_states) : "none",
-                         check_name(a.answer.deciding), check_margin(a.answer.deciding)});
-    write_columns({Align::right, Align::right, Align::left, Align::right}, lines, out);
+// The solver's answers, one line each, in columns as wide as the widest
+// text of all of them: the survey measures them, and the answers are
+// computed again to be written.
+using SolverRow = std::array<std::string, 4>;
+constexpr std::array<Align, 4> SOLVER_ALIGN = {Align::right, Align::right, Align::left,
+                                               Align::right};
+
+SolverRow fewest_header() {
+    return {"XTAL FREQ", "WAIT STATES", "deciding check", "margin ns"};
 }
 
-void write_fastest_table(const DesignAnswers& answers, TextPieces& out) {
-    std::vector<std::vector<std::string>> lines = {
-        {"WAIT STATES", "fastest XTAL", "binding check", "margin ns"}};
-    for (const WaitStateAnswer& a : answers.fastest)
-        lines.push_back({free_format_trimmed(a.wait_states),
-                         a.answer.khz ? khz_text(*a.answer.khz) + " MHz" : "none",
-                         check_name(a.answer.binding), check_margin(a.answer.binding)});
-    write_columns({Align::right, Align::right, Align::left, Align::right}, lines, out);
+SolverRow fewest_row(const CrystalAnswer& a) {
+    return {free_format_trimmed(a.xtal_mhz) + " MHz",
+            a.answer.wait_states ? free_format_trimmed(*a.answer.wait_states) : "none",
+            check_name(a.answer.deciding), check_margin(a.answer.deciding)};
+}
+
+SolverRow fastest_header() {
+    return {"WAIT STATES", "fastest XTAL", "binding check", "margin ns"};
+}
+
+SolverRow fastest_row(const WaitStateAnswer& a) {
+    return {free_format_trimmed(a.wait_states),
+            a.answer.khz ? khz_text(*a.answer.khz) + " MHz" : "none", check_name(a.answer.binding),
+            check_margin(a.answer.binding)};
+}
+
+void widen(std::array<std::size_t, 4>& widths, const SolverRow& row) {
+    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+}
+
+void write_fewest_table(const BatchRequest& request, const DesignSurvey& survey, TextPieces& out) {
+    write_row(SOLVER_ALIGN, survey.widths, fewest_header(), out);
+    for_each_fewest(request, [&](const CrystalAnswer& a) {
+        write_row(SOLVER_ALIGN, survey.widths, fewest_row(a), out);
+    });
+}
+
+void write_fastest_table(const BatchRequest& request, const DesignSurvey& survey, TextPieces& out) {
+    write_row(SOLVER_ALIGN, survey.widths, fastest_header(), out);
+    for_each_fastest(request, [&](const WaitStateAnswer& a) {
+        write_row(SOLVER_ALIGN, survey.widths, fastest_row(a), out);
+    });
 }
 
 // ---- CSV and JSON ----------------------------------------------------------
@@ -125,59 +156,58 @@ void write_check_csv(const BatchRequest& request, TextPieces& out) {
     });
 }
 
-void write_fewest_csv(const DesignAnswers& answers, TextPieces& out) {
+void write_fewest_csv(const BatchRequest& request, TextPieces& out) {
     out << "xtal_mhz,wait_states,check,margin_ns" << CSV_LINE_END;
-    for (const CrystalAnswer& a : answers.fewest)
+    for_each_fewest(request, [&](const CrystalAnswer& a) {
         out << csv_field(free_format_trimmed(a.xtal_mhz)) << ","
             << (a.answer.wait_states ? csv_field(free_format_trimmed(*a.answer.wait_states)) : "")
             << "," << csv_field(check_name(a.answer.deciding)) << ","
             << exact_or_empty(a.answer.deciding) << CSV_LINE_END;
+    });
 }
 
-void write_fastest_csv(const DesignAnswers& answers, TextPieces& out) {
+void write_fastest_csv(const BatchRequest& request, TextPieces& out) {
     out << "wait_states,xtal_mhz,check,margin_ns" << CSV_LINE_END;
-    for (const WaitStateAnswer& a : answers.fastest)
+    for_each_fastest(request, [&](const WaitStateAnswer& a) {
         out << csv_field(free_format_trimmed(a.wait_states)) << ","
             << (a.answer.khz ? khz_text(*a.answer.khz) : "") << ","
             << csv_field(check_name(a.answer.binding)) << "," << exact_or_empty(a.answer.binding)
             << CSV_LINE_END;
+    });
 }
 
 // One object a line, in an array whose brackets stand on lines of their own.
-void write_json_objects(const std::vector<std::string>& objects, TextPieces& out) {
-    out << "[";
+struct JsonLines {
+    TextPieces& out;
     std::string_view separator = "\n";
-    for (const std::string& object : objects) {
-        out << separator << "  {" << object << "}";
+
+    explicit JsonLines(TextPieces& pieces) : out(pieces) { out << "["; }
+    void object(const std::string& fields) {
+        out << separator << "  {" << fields << "}";
         separator = ",\n";
     }
-    out << "\n]\n";
-}
+    void close() { out << "\n]\n"; }
+};
 
 std::string json_or_null(const std::optional<std::string>& number) {
     return number ? *number : "null";
 }
 
 void write_check_json(const BatchRequest& request, TextPieces& out) {
-    out << "[";
-    std::string_view separator = "\n";
+    JsonLines lines(out);
     for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
         const std::string entries =
             "\"xtal_mhz\": " + json_number(free_format_trimmed(combination.xtal_mhz)) +
             ", \"wait_states\": " + json_number(free_format_trimmed(combination.wait_states));
-        for (const CheckResult& r : checks.results()) {
-            out << separator << "  {"
-                << (entries + ", \"check\": " + json_string(r.check->name) +
-                    ", \"available_ns\": " + exact_binary64_text(r.available_ns) +
-                    ", \"required_ns\": " + exact_binary64_text(r.required_ns) +
-                    ", \"margin_ns\": " + exact_binary64_text(r.margin_ns) +
-                    ", \"result\": " + json_string(result_word(r)) +
-                    ", \"mended_by_wait_states\": " + json_string(mended_word(r)))
-                << "}";
-            separator = ",\n";
-        }
+        for (const CheckResult& r : checks.results())
+            lines.object(entries + ", \"check\": " + json_string(r.check->name) +
+                         ", \"available_ns\": " + exact_binary64_text(r.available_ns) +
+                         ", \"required_ns\": " + exact_binary64_text(r.required_ns) +
+                         ", \"margin_ns\": " + exact_binary64_text(r.margin_ns) +
+                         ", \"result\": " + json_string(result_word(r)) +
+                         ", \"mended_by_wait_states\": " + json_string(mended_word(r)));
     });
-    out << "\n]\n";
+    lines.close();
 }
 
 std::string json_check(const std::optional<CheckResult>& result) {
@@ -185,27 +215,26 @@ std::string json_check(const std::optional<CheckResult>& result) {
            ", \"margin_ns\": " + (result ? exact_binary64_text(result->margin_ns) : "null");
 }
 
-void write_fewest_json(const DesignAnswers& answers, TextPieces& out) {
-    std::vector<std::string> objects;
-    for (const CrystalAnswer& a : answers.fewest) {
+void write_fewest_json(const BatchRequest& request, TextPieces& out) {
+    JsonLines lines(out);
+    for_each_fewest(request, [&](const CrystalAnswer& a) {
         std::optional<std::string> wait;
         if (a.answer.wait_states) wait = json_number(free_format_trimmed(*a.answer.wait_states));
-        objects.push_back("\"xtal_mhz\": " + json_number(free_format_trimmed(a.xtal_mhz)) +
-                          ", \"wait_states\": " + json_or_null(wait) +
-                          json_check(a.answer.deciding));
-    }
-    write_json_objects(objects, out);
+        lines.object("\"xtal_mhz\": " + json_number(free_format_trimmed(a.xtal_mhz)) +
+                     ", \"wait_states\": " + json_or_null(wait) + json_check(a.answer.deciding));
+    });
+    lines.close();
 }
 
-void write_fastest_json(const DesignAnswers& answers, TextPieces& out) {
-    std::vector<std::string> objects;
-    for (const WaitStateAnswer& a : answers.fastest) {
+void write_fastest_json(const BatchRequest& request, TextPieces& out) {
+    JsonLines lines(out);
+    for_each_fastest(request, [&](const WaitStateAnswer& a) {
         std::optional<std::string> xtal;
         if (a.answer.khz) xtal = khz_text(*a.answer.khz);
-        objects.push_back("\"wait_states\": " + json_number(free_format_trimmed(a.wait_states)) +
-                          ", \"xtal_mhz\": " + json_or_null(xtal) + json_check(a.answer.binding));
-    }
-    write_json_objects(objects, out);
+        lines.object("\"wait_states\": " + json_number(free_format_trimmed(a.wait_states)) +
+                     ", \"xtal_mhz\": " + json_or_null(xtal) + json_check(a.answer.binding));
+    });
+    lines.close();
 }
 
 // ---- the pictures ------------------------------------------------------------
@@ -230,27 +259,67 @@ void write_check_pictures(const BatchRequest& request, TextPieces& out) {
 
 }  // namespace
 
-void write_design(const BatchRequest& request, const DesignAnswers& answers,
+DesignSurvey survey_design(const BatchRequest& request, const DesignFault& fault) {
+    DesignSurvey survey;
+    const DesignFault noted = [&](const std::string& values, int error_code) {
+        survey.faulted = true;
+        fault(values, error_code);
+    };
+    switch (design_question(request)) {
+        case DesignQuestion::checks:
+            for_each_checked(
+                request,
+                [&](const Combination&, const CheckResults& checks) {
+                    survey.all_met = survey.all_met && checks.all_pass;
+                },
+                noted);
+            break;
+        case DesignQuestion::fewest_wait_states:
+            widen(survey.widths, fewest_header());
+            for_each_fewest(
+                request,
+                [&](const CrystalAnswer& a) {
+                    survey.all_met = survey.all_met && a.answer.wait_states.has_value();
+                    widen(survey.widths, fewest_row(a));
+                },
+                noted);
+            break;
+        case DesignQuestion::fastest_crystal:
+            widen(survey.widths, fastest_header());
+            for_each_fastest(
+                request,
+                [&](const WaitStateAnswer& a) {
+                    survey.all_met = survey.all_met && a.answer.khz.has_value();
+                    widen(survey.widths, fastest_row(a));
+                },
+                noted);
+            break;
+    }
+    return survey;
+}
+
+void write_design(const BatchRequest& request, const DesignSurvey& survey,
                   const TextOutput& output) {
-    const OutputFormat format = request.format;
     TextPieces out{output, {}};
-    using Kind = DesignAnswers::Kind;
-    switch (format) {
+    const DesignQuestion question = design_question(request);
+    switch (request.format) {
         case OutputFormat::csv:
-            if (answers.kind == Kind::checks) write_check_csv(request, out);
-            if (answers.kind == Kind::fewest_wait_states) write_fewest_csv(answers, out);
-            if (answers.kind == Kind::fastest_crystal) write_fastest_csv(answers, out);
+            if (question == DesignQuestion::checks) write_check_csv(request, out);
+            if (question == DesignQuestion::fewest_wait_states) write_fewest_csv(request, out);
+            if (question == DesignQuestion::fastest_crystal) write_fastest_csv(request, out);
             break;
         case OutputFormat::json:
-            if (answers.kind == Kind::checks) write_check_json(request, out);
-            if (answers.kind == Kind::fewest_wait_states) write_fewest_json(answers, out);
-            if (answers.kind == Kind::fastest_crystal) write_fastest_json(answers, out);
+            if (question == DesignQuestion::checks) write_check_json(request, out);
+            if (question == DesignQuestion::fewest_wait_states) write_fewest_json(request, out);
+            if (question == DesignQuestion::fastest_crystal) write_fastest_json(request, out);
             break;
         case OutputFormat::table:
         case OutputFormat::report:  // refused with --device; the table stands in
-            if (answers.kind == Kind::checks) write_check_table(request, out);
-            if (answers.kind == Kind::fewest_wait_states) write_fewest_table(answers, out);
-            if (answers.kind == Kind::fastest_crystal) write_fastest_table(answers, out);
+            if (question == DesignQuestion::checks) write_check_table(request, out);
+            if (question == DesignQuestion::fewest_wait_states)
+                write_fewest_table(request, survey, out);
+            if (question == DesignQuestion::fastest_crystal)
+                write_fastest_table(request, survey, out);
             break;
         case OutputFormat::svg:
         case OutputFormat::html:  // refused with --solve

@@ -3,13 +3,31 @@
 // with every time to one decimal, or CSV and JSON for a script, with every
 // time as the shortest decimal that reads back to the same binary64.
 
+#include <array>
+#include <cstddef>
+
 #include "batch/command_line.h"
 #include "batch/design_answers.h"
 #include "batch/format_text.h"
 
 namespace acbus {
 
-void write_design(const BatchRequest& request, const DesignAnswers& answers,
+// What the first time through a design run finds, so that the second can
+// write it: whether a fault kept any answer from being computed, whether
+// every check passed (or every question has an answer), and for the table of
+// the solver's answers the width of each column.
+struct DesignSurvey {
+    bool faulted = false;
+    bool all_met = true;
+    std::array<std::size_t, 4> widths{};
+};
+
+// Every answer computed once, each fault to `fault` as it comes.
+DesignSurvey survey_design(const BatchRequest& request, const DesignFault& fault);
+
+// Every answer computed again and written, for a run whose survey found no
+// fault.
+void write_design(const BatchRequest& request, const DesignSurvey& survey,
                   const TextOutput& output);
 
 }  // namespace acbus

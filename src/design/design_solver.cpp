@@ -1,7 +1,6 @@
 #include "design/design_solver.h"
 
-#include <algorithm>
-#include <vector>
+#include <cstdint>
 
 #include "timings/timing_calculation.h"
 #include "timings/timing_table.h"
@@ -23,8 +22,73 @@ struct Calculation {
     }
 };
 
-bool ascending(Single a, Single b) {
-    return compare(a, b) == Ordering::less;
+// A count's place in the order of the values: the pattern holds the
+// magnitude in order, the sign apart. Counts of 0 or less lie below
+// FIRST_ABOVE_ZERO, the least key of a count above 0.
+std::int64_t order_key(Single count) {
+    const std::int64_t magnitude = count.pattern() & 0x7fffffffu;
+    return count.negative() ? -magnitude : magnitude;
+}
+constexpr std::int64_t FIRST_ABOVE_ZERO = 1;
+constexpr std::int64_t BELOW_EVERY_KEY = -(std::int64_t{1} << 31);
+constexpr std::int64_t ABOVE_EVERY_KEY = std::int64_t{1} << 31;
+
+// The least and the most of the counts whose keys lie in [low, high).
+struct CountsWithin {
+    bool any = false;
+    Single least;
+    Single most;
+};
+
+CountsWithin counts_within(const CountList& counts, std::int64_t low, std::int64_t high) {
+    CountsWithin found;
+    counts([&](Single count) {
+        const std::int64_t key = order_key(count);
+        if (key < low || key >= high) return;
+        if (!found.any || key < order_key(found.least)) found.least = count;
+        if (!found.any || key > order_key(found.most)) found.most = count;
+        found.any = true;
+    });
+    return found;
+}
+
+struct Passing {
+    Single count;
+    CheckResults checks;
+};
+
+// Of the counts with keys in [low, high), the least in the upper half of the
+// keys, or when it holds none, the most in the lower half.
+std::optional<Single> next_to_try(const CountList& counts, std::int64_t low, std::int64_t high) {
+    const std::int64_t middle = low + (high - low) / 2;
+    const CountsWithin upper = counts_within(counts, middle, high);
+    if (upper.any) return upper.least;
+    const CountsWithin lower = counts_within(counts, low, middle);
+    if (lower.any) return lower.most;
+    return std::nullopt;
+}
+
+// The least count that passes of those with keys from `low` to `known`'s,
+// which passes, where every count below `low` fails and a count that passes
+// makes every greater one pass. Halving the keys, not the counts, needs
+// nothing held: each step goes through the counts again for the one to try.
+Passing least_passing(Calculation& calculation, Single xtal_mhz, const CountList& counts,
+                      std::int64_t low, Passing known) {
+    // The counts with keys in [low, high) are yet to be tried; between high
+    // and known's key there are none.
+    std::int64_t high = order_key(known.count);
+    while (low < high) {
+        const std::optional<Single> count = next_to_try(counts, low, high);
+        if (!count) break;
+        const CheckResults at = calculation.checks(xtal_mhz, *count);
+        if (at.all_pass) {
+            known = {*count, at};
+            high = order_key(*count);
+        } else {
+            low = order_key(*count) + 1;
+        }
+    }
+    return known;
 }
 
 }  // namespace
@@ -34,61 +98,53 @@ CheckResults checks_at(Single xtal_mhz, Single wait_states, const DesignValues& 
     return calculation.checks(xtal_mhz, wait_states);
 }
 
-FewestWaitStates fewest_wait_states(Single xtal_mhz, std::span<const Single> counts,
+CountList counts_in(std::span<const Single> counts) {
+    return [counts](const std::function<void(Single)>& each) {
+        for (const Single count : counts) each(count);
+    };
+}
+
+// A check that wait states cannot mend fails with every count, for its
+// available time does not depend on the count. Counts of 0 or less do not
+// check READY, so they are searched apart from those above 0. For a crystal
+// above 0 the CLKOUT period is positive and every mended time grows with the
+// count, in the rounded arithmetic too; below 0 they shrink as it grows, so
+// that there the least count of each kind passes when any does.
+FewestWaitStates fewest_wait_states(Single xtal_mhz, const CountList& counts,
                                     const DesignValues& values) {
-    std::vector<Single> tried(counts.begin(), counts.end());
-    std::sort(tried.begin(), tried.end(), ascending);
-    tried.erase(std::unique(tried.begin(), tried.end()), tried.end());
     Calculation calculation(values);
-
-    // Counts of 0 or less one by one: READY is not checked there, so the
-    // checks made differ from those above 0. A failure that wait states cannot
-    // mend fails with every count.
-    std::size_t first_above_zero = 0;
     CheckResults at;
-    for (; first_above_zero < tried.size(); ++first_above_zero) {
-        const Single count = tried[first_above_zero];
-        if (compare(count, SINGLE_ZERO) == Ordering::greater) break;
-        at = calculation.checks(xtal_mhz, count);
-        if (at.all_pass) return {count, least_margin(at.results())};
+    const CountsWithin up_to_zero = counts_within(counts, BELOW_EVERY_KEY, FIRST_ABOVE_ZERO);
+    if (up_to_zero.any) {
+        at = calculation.checks(xtal_mhz, up_to_zero.least);
+        if (at.all_pass) return {up_to_zero.least, least_margin(at.results())};
         if (auto unmended = unmended_failure(at.results())) return {std::nullopt, unmended};
+        if (up_to_zero.most != up_to_zero.least) {
+            at = calculation.checks(xtal_mhz, up_to_zero.most);
+            if (at.all_pass) {
+                const Passing first =
+                    least_passing(calculation, xtal_mhz, counts, order_key(up_to_zero.least) + 1,
+                                  {up_to_zero.most, at});
+                return {first.count, least_margin(first.checks.results())};
+            }
+        }
     }
-    if (first_above_zero == tried.size()) return {std::nullopt, least_margin(at.results())};
+    const CountsWithin above_zero = counts_within(counts, FIRST_ABOVE_ZERO, ABOVE_EVERY_KEY);
+    if (!above_zero.any) return {std::nullopt, least_margin(at.results())};
 
-    // Above 0 the same checks are made for every count. The most wait states
-    // first: what fails there fails with every count.
-    const CheckResults last = calculation.checks(xtal_mhz, tried.back());
-    if (!last.all_pass) {
-        if (auto unmended = unmended_failure(last.results())) return {std::nullopt, unmended};
-        return {std::nullopt, least_margin(last.results())};
+    // The most wait states first: what fails there fails with every count.
+    const CheckResults most = calculation.checks(xtal_mhz, above_zero.most);
+    if (!most.all_pass) {
+        if (auto unmended = unmended_failure(most.results())) return {std::nullopt, unmended};
+        return {std::nullopt, least_margin(most.results())};
     }
-    // A mended time only grows with the count for a crystal above 0, where
-    // the CLKOUT period is positive: the first count that passes is found by
-    // halving. Below 0 the times shrink as the count grows, and the counts
-    // are tried one by one.
-    if (compare(xtal_mhz, SINGLE_ZERO) == Ordering::less) {
-        for (std::size_t i = first_above_zero; i + 1 < tried.size(); ++i) {
-            at = calculation.checks(xtal_mhz, tried[i]);
-            if (at.all_pass) return {tried[i], least_margin(at.results())};
-        }
-        return {tried.back(), least_margin(last.results())};
+    if (compare(xtal_mhz, SINGLE_ZERO) == Ordering::less && above_zero.least != above_zero.most) {
+        at = calculation.checks(xtal_mhz, above_zero.least);
+        if (at.all_pass) return {above_zero.least, least_margin(at.results())};
     }
-    // tried[passes] passes; every count below tried[fails + 1] fails (fails
-    // may stand just before the counts above 0, which is not tried).
-    std::size_t fails = first_above_zero;  // one past the count known to fail
-    std::size_t passes = tried.size() - 1;
-    CheckResults passing = last;
-    while (passes > fails) {
-        const std::size_t middle = fails + (passes - fails) / 2;
-        at = calculation.checks(xtal_mhz, tried[middle]);
-        if (at.all_pass) {
-            passes = middle;
-            passing = at;
-        } else {
-            fails = middle + 1;
-        }
-    }
-    return {tried[passes], least_margin(passing.results())};
+    const Passing first =
+        least_passing(calculation, xtal_mhz, counts, FIRST_ABOVE_ZERO, {above_zero.most, most});
+    return {first.count, least_margin(first.checks.results())};
 }
 
 std::string khz_text(int khz) {

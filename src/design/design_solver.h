@@ -5,6 +5,7 @@
 // and a fault of that calculation (a crystal of 0, an overflow) is raised as
 // the calculation raises it.
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,8 +30,16 @@ struct FewestWaitStates {
     std::optional<CheckResult> deciding;
 };
 
-// `counts` in any order, at least one; each is tried as a wait-state count.
-FewestWaitStates fewest_wait_states(Single xtal_mhz, std::span<const Single> counts,
+// The wait-state counts to try: each of them handed to `each`, in any order,
+// repeats allowed. The search goes through them as often as it needs, so that
+// it holds none of them however many there are.
+using CountList = std::function<void(const std::function<void(Single)>& each)>;
+
+// The counts of a span, which must outlive the list.
+CountList counts_in(std::span<const Single> counts);
+
+// Each of `counts` is tried as a wait-state count.
+FewestWaitStates fewest_wait_states(Single xtal_mhz, const CountList& counts,
                                     const DesignValues& values);
 
 // The crystals searched: every whole number of thousandths of a MHz from

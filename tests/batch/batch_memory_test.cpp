@@ -70,21 +70,32 @@ struct Measured {
     std::int64_t peak = 0;
     int status = -1;
     std::uint64_t out_bytes = 0;
+    std::uint64_t err_bytes = 0;
 };
 
-Measured measure_run(const std::vector<std::string>& arguments) {
+// A run whose standard error, too, keeps nothing but its length.
+Measured measure_run_with_errors(const std::vector<std::string>& arguments) {
     const std::vector<std::string_view> views(arguments.begin(), arguments.end());
     Measured measured;
     CountingBuffer out_buffer;
+    CountingBuffer err_buffer;
     std::ostream out(&out_buffer);
-    std::ostringstream err;
+    std::ostream err(&err_buffer);
     ScriptedSession session;
     measured.peak = peak_heap([&] {
+        const CommandLine command = read_command_line(views);
+        EXPECT_EQ(command.action, CommandLine::Action::batch) << command.usage_error;
         measured.status = run_without_dialogue(
-            read_command_line(views), [&] { return scripted_host(session); }, out, err);
+            command, [&] { return scripted_host(session); }, out, err);
     });
     measured.out_bytes = out_buffer.bytes;
-    EXPECT_EQ(err.str(), "");
+    measured.err_bytes = err_buffer.bytes;
+    return measured;
+}
+
+Measured measure_run(const std::vector<std::string>& arguments) {
+    const Measured measured = measure_run_with_errors(arguments);
+    EXPECT_EQ(measured.err_bytes, 0u);
     return measured;
 }
 
@@ -125,6 +136,80 @@ TEST(BatchMemory, ARunTakesTheSameHeapForManyCombinationsAsForFew) {
         EXPECT_GT(many.out_bytes, 50 * few.out_bytes) << format;
         EXPECT_LT(many.peak - few.peak, 64 * KB)
             << format << ": " << few.peak << " then " << many.peak;
+    }
+}
+
+// "0,0,...": `count` crystals of 0, each "Division by zero".
+std::string zeros(int count) {
+    std::string list = "0";
+    for (int i = 1; i < count; ++i) list += ",0";
+    return list;
+}
+
+// "0-999,0-999,...": a thousand wait-state counts `times` over.
+std::string thousands(int times) {
+    std::string list = "0-999";
+    for (int i = 1; i < times; ++i) list += ",0-999";
+    return list;
+}
+
+const std::string DEVICE = "tACC=150,tCE=150,tOE=60,tDF=50,tWP=100,tDW=50";
+
+// The checks and the solver's answers are computed twice, before and as they
+// are written, as the timings are: none is held, nor the fault of one, nor a
+// value of a list, so that many need no more heap than few.
+TEST(BatchMemory, ADesignRunTakesTheSameHeapForManyAnswersAsForFew) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> few;
+        std::vector<std::string> many;
+    };
+    const std::vector<Case> cases = {
+        {"checks", {"-x", "8,9", "-w", "0"}, {"-x", crystals(100), "-w", "0-9"}},
+        {"fewest wait states", {"--solve", "-x", "8,9"}, {"--solve", "-x", crystals(150)}},
+        {"fewest wait states of many counts",
+         {"--solve", "-x", "16", "-w", "0-15"},
+         {"--solve", "-x", "16", "-w", thousands(30)}},
+        {"fastest crystal", {"--solve", "-w", "0,1"}, {"--solve", "-w", "0-99"}},
+    };
+    for (const Case& c : cases) {
+        for (const char* format : {"table", "csv", "json"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + format);
+            const auto run = [&](std::vector<std::string> arguments) {
+                for (const char* more : {"--device", DEVICE.c_str(), "--format", format})
+                    arguments.push_back(more);
+                return measure_run(arguments);
+            };
+            const Measured few = run(c.few);
+            const Measured many = run(c.many);
+            EXPECT_EQ(few.status, many.status);
+            EXPECT_LE(many.status, 1);
+            // An answer held would take some 100 bytes, a fault some 70.
+            EXPECT_LT(many.peak - few.peak, 4 * KB) << few.peak << " then " << many.peak;
+        }
+    }
+}
+
+TEST(BatchMemory, ADesignRunHoldsNoneOfItsFaults) {
+    for (const bool solve : {false, true}) {
+        SCOPED_TRACE(solve ? "--solve" : "checks");
+        const auto run = [&](int crystals) {
+            std::vector<std::string> arguments = {"-x", zeros(crystals), "--device", DEVICE};
+            if (solve)
+                arguments.push_back("--solve");
+            else
+                arguments.insert(arguments.end(), {"-w", "0"});
+            return measure_run_with_errors(arguments);
+        };
+        const Measured few = run(2);
+        const Measured many = run(3000);
+        EXPECT_EQ(few.status, 3);
+        EXPECT_EQ(many.status, 3);
+        // "acbus: --xtal 0 --wait 0: Division by zero", "acbus: --xtal 0: ..."
+        const std::uint64_t line = solve ? 34 : 43;
+        EXPECT_EQ(many.err_bytes, 3000 * line);
+        EXPECT_EQ(many.out_bytes, 0u);
+        EXPECT_LT(many.peak - few.peak, 4 * KB) << few.peak << " then " << many.peak;
     }
 }
 

@@ -95,13 +95,57 @@ TEST(FewestWaitStates, AnswersTheFirstCountThatPassesOrTheCheckThatStopsIt) {
                   -10},
          }) {
         SCOPED_TRACE(c.what);
-        const FewestWaitStates answer = fewest_wait_states(entry(c.xtal), c.counts, c.values);
+        const FewestWaitStates answer =
+            fewest_wait_states(entry(c.xtal), counts_in(c.counts), c.values);
         if (c.wait_states)
             EXPECT_EQ(answer.wait_states, single_from_integer(*c.wait_states));
         else
             EXPECT_EQ(answer.wait_states, std::nullopt);
         ASSERT_TRUE(answer.deciding);
         EXPECT_EQ(answer.deciding->check->name, c.check);
+        EXPECT_EQ(answer.deciding->margin_ns, c.margin);
+    }
+}
+
+// The counts searched as they come, never sorted or held: repeats, counts of
+// 0 or less, fractions and long lists.
+TEST(FewestWaitStates, SearchesAnyListOfCounts) {
+    // At 16 MHz TAVDV = 132.5 + 125 n exactly for these n: 7.5 at -1,
+    // -117.5 at -2, 163.75 at 0.25, 195 at 0.5, 1007.5 at 7.
+    const auto list = [](std::initializer_list<const char*> texts) {
+        std::vector<Single> counts;
+        for (const char* text : texts) counts.push_back(entry(text));
+        return counts;
+    };
+    std::vector<Single> thousand;  // 999 down to 0, then 0 to 999 again
+    for (int i = 999; i >= 0; --i) thousand.push_back(single_from_integer(i));
+    for (int i = 0; i <= 999; ++i) thousand.push_back(single_from_integer(i));
+    struct Case {
+        const char* what;
+        const char* tacc;
+        std::vector<Single> counts;
+        std::optional<const char*> wait_states;
+        double margin;
+    };
+    for (const Case& c : {
+             Case{"below 0: 0 is the first to pass", "100", list({"-3", "-1", "0", "-2"}), "0",
+                  32.5},
+             Case{"below 0: -1 passes", "5", list({"0", "-2", "-3", "-1", "-2"}), "-1", 2.5},
+             Case{"below 0 none, then 1", "250", list({"-1", "-2", "1", "2"}), "1", 7.5},
+             Case{"fractions", "190", list({"1", ".75", ".5", ".25", "0", ".5"}), ".5", 5},
+             Case{"a quarter fails", "190", list({".25", "-1"}), std::nullopt, 163.75 - 190},
+             Case{"two thousand counts", "1000", thousand, "7", 7.5},
+             Case{"one count, repeated", "250", list({"2", "2", "2"}), "2", 132.5 + 250 - 250},
+         }) {
+        SCOPED_TRACE(c.what);
+        const FewestWaitStates answer =
+            fewest_wait_states(entry("16"), counts_in(c.counts), device({{tACC, c.tacc}}));
+        if (c.wait_states)
+            EXPECT_EQ(answer.wait_states, entry(*c.wait_states));
+        else
+            EXPECT_EQ(answer.wait_states, std::nullopt);
+        ASSERT_TRUE(answer.deciding);
+        EXPECT_EQ(answer.deciding->check->name, "address access");
         EXPECT_EQ(answer.deciding->margin_ns, c.margin);
     }
 }
@@ -163,7 +207,7 @@ TEST(Solver, RaisesTheFaultsOfTheCalculation) {
     const DesignValues values = device({{tACC, "150"}});
     const std::vector<Single> counts = zero_to_fifteen();
     try {
-        fewest_wait_states(SINGLE_ZERO, counts, values);
+        fewest_wait_states(SINGLE_ZERO, counts_in(counts), values);
         ADD_FAILURE() << "a crystal of 0 computed";
     } catch (const RuntimeError& error) {
         EXPECT_EQ(error.code(), ERROR_DIVISION_BY_ZERO);

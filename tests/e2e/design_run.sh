@@ -62,6 +62,12 @@ run --solve -x 16 --device tACC=250
 expect_eq "status of the fewest wait states" "$status" 0
 expect_eq "one wait state at 16 MHz" "$(cat out)" "XTAL FREQ  WAIT STATES  deciding check  margin ns
    16 MHz            1  address access        7.5"
+# At 1/32 MHz TOSC is 32000 and TAVDV 95945: the last line is the widest, and
+# every line before it takes its widths.
+run --solve -x 16,.03125 --device tACC=250
+expect_eq "the table as wide as its widest answer" "$(cat out)" " XTAL FREQ  WAIT STATES  deciding check  margin ns
+    16 MHz            1  address access        7.5
+.03125 MHz            0  address access    95695.0"
 # TRHDZ = TOSC = 62.5 does not grow: a 70 ns float time fails at every count.
 run --solve -x 16 --device tACC=250,tDF=70 --format csv
 expect_eq "status when no count mends" "$status" 1
@@ -198,6 +204,27 @@ if len(rows) != 32:
 print(*problems, sep="\n")
 sys.exit(1 if problems else 0)
 PYTHON
+
+# --- lists that could never be held ------------------------------------------
+# 40 million wait states, tried for each crystal, and as many combinations
+# checked: each run computes in bounded memory with nothing written yet, the
+# counts read again from the arguments each time they are searched.
+counts=$(printf '0-999,%.0s' {1..19999})0-999
+for question in "--solve -x 16,20" "--solve -x 16 --format csv" "-x 16 --format json"; do
+    # shellcheck disable=SC2086
+    "$acbus" $question -w "$counts" -w "$counts" --device tACC=150,tOE=60 >out 2>err &
+    pid=$!
+    sleep 1
+    peak_kb=$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+    kill "$pid" 2>/dev/null
+    wait "$pid"
+    status=$?
+    expect_eq "$question over lists too large to hold is still being computed" "$status" 143
+    # About 25 MB with the sanitizers, 4 MB without them.
+    [ "${peak_kb:-0}" -gt 0 ] && [ "$peak_kb" -lt 32768 ] ||
+        fail "$question: peak memory ${peak_kb:-?} kB"
+    expect_eq "$question: nothing written while computing" "$(cat out err)" ""
+done
 
 # --- usage errors ------------------------------------------------------------
 check_usage() {  # message, arguments...
