@@ -1,7 +1,6 @@
 #include "batch/design_value_list.h"
 
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <sstream>
 
 #include "batch/value_list.h"
@@ -44,16 +43,28 @@ std::optional<std::string> read_item(const std::string& where, ValueSource sourc
     return std::nullopt;
 }
 
+// The whole file, or nothing when it cannot be opened or a read fails: a
+// directory opens and fails on its first read, and a medium can fail half-way,
+// where the lines read so far would pass for the whole part and leave its
+// last checks unmade.
+std::optional<std::string> whole_file(std::string_view path) {
+    std::FILE* file = std::fopen(std::string(path).c_str(), "rb");
+    if (!file) return std::nullopt;
+    std::string text;
+    char block[4096];
+    std::size_t got;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    return text;
+}
+
 std::optional<std::string> read_file(const std::string& where, ValueSource source,
                                      std::string_view path, DesignValues& values) {
-    std::error_code ignored;
-    std::ifstream file;
-    // A directory opens, and reads as nothing.
-    if (!std::filesystem::is_directory(std::string(path), ignored))
-        file.open(std::string(path), std::ios::binary);
-    std::stringstream text;
-    if (file.is_open()) text << file.rdbuf();
-    if (!file.is_open() || file.bad()) return where + "file " + quoted(path) + " cannot be read";
+    const std::optional<std::string> whole = whole_file(path);
+    if (!whole) return where + "file " + quoted(path) + " cannot be read";
+    std::istringstream text(*whole);
     std::string line;
     for (int number = 1; std::getline(text, line); ++number) {
         std::string_view content = line;

@@ -127,6 +127,12 @@ TEST(DesignOptions, UsageErrorsNameTheFault) {
          "--device file \"" + bad_line + "\" line 3: tOE value \"-60\" is negative"},
         {{"-x", "16", "-w", "0", "--device", at_missing},
          "--device file \"" + missing + "\" cannot be read"},
+        // A directory opens but cannot be read; the memory file of a process
+        // fails on its first read, as a medium can fail half-way.
+        {{"-x", "16", "-w", "0", "--device", "@" + ::testing::TempDir()},
+         "--device file \"" + ::testing::TempDir() + "\" cannot be read"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=5", "--board", "@/proc/self/mem"},
+         R"(--board file "/proc/self/mem" cannot be read)"},
         {{"-x", "16", "-w", "0", "--device"}, "--device needs a value (see acbus --help)"},
         {{"-x", "16", "-w", "0", "--board", "latch=5"},
          "--board needs --device (see acbus --help)"},

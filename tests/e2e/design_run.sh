@@ -250,6 +250,9 @@ check_usage '--board name "tACC" is not a board value (see acbus --help)' \
 printf 'tACC = 150\ntOE = 6O\n' >device.txt
 check_usage '--device file "device.txt" line 2: tOE value "6O" is not a number of ns' \
     -x 16 -w 0 --device @device.txt
+mkdir parts
+check_usage '--device file "parts" cannot be read' -x 16 -w 0 --device @parts
+check_usage '--device file "/proc/self/mem" cannot be read' -x 16 -w 0 --device @/proc/self/mem
 
 # A fault of the calculation, as in batch use.
 run --solve -x 16,0 --device tACC=150
