@@ -64,7 +64,11 @@ std::optional<std::string> read_file(const std::string& where, ValueSource sourc
                                      std::string_view path, DesignValues& values) {
     const std::optional<std::string> whole = whole_file(path);
     if (!whole) return where + "file " + quoted(path) + " cannot be read";
-    std::istringstream text(*whole);
+    // An editor that writes CR LF lines may also start the file with the
+    // UTF-8 byte-order mark, which would otherwise stick to the first name.
+    constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+    std::istringstream text(
+        whole->starts_with(BYTE_ORDER_MARK) ? whole->substr(BYTE_ORDER_MARK.size()) : *whole);
     std::string line;
     for (int number = 1; std::getline(text, line); ++number) {
         std::string_view content = line;

@@ -205,6 +205,20 @@ print(*problems, sep="\n")
 sys.exit(1 if problems else 0)
 PYTHON
 
+# --- a device file as an editor of CR LF lines writes it -----------------------
+# A byte-order mark, comments, blank and blank-looking lines, a comment after a
+# value, an alias in another case and no line end after the last.
+printf '\xef\xbb\xbftACC = 150\r\n\r\n# read times\r\n   \t\r\ntgLqV=60   # tOE\r\ntDF = 50' \
+    >windows.txt
+run -x 16 -w 1 --device @windows.txt --format csv
+expect_eq "status of a CR LF device file" "$status" 0
+expect_eq "the checks of a CR LF device file" "$(tr -d '\r' <out)" \
+"xtal_mhz,wait_states,check,available_ns,required_ns,margin_ns,result,mended_by_wait_states
+16,1,address access,257.5,150,107.5,pass,yes
+16,1,output enable,165.5,60,105.5,pass,yes
+16,1,output float,62.5,50,12.5,pass,no"
+expect_eq "nothing on standard error for a CR LF device file" "$(cat err)" ""
+
 # --- lists that could never be held ------------------------------------------
 # 40 million wait states, tried for each crystal, and as many combinations
 # checked: each run computes in bounded memory with nothing written yet, the
