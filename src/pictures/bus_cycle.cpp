@@ -1,6 +1,8 @@
 #include "pictures/bus_cycle.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "numbers/binary64.h"
@@ -24,7 +26,8 @@ struct Placement {
 // valid from 0 and held until 2, RD# or WR# falls at 2 and rises at 3 plus the
 // wait states, ALE rises again at 4 plus the wait states. CLKOUT falls at
 // every even TOSC, so its fall at 2 plus the wait states precedes the rise of
-// RD#, and READY and BUSWIDTH are sampled at 2.
+// RD#, and READY and BUSWIDTH are sampled at 2. The chip's inputs are drawn
+// valid from where it needs them, at the ends of their setups (InputEdges).
 constexpr Placement PLACEMENTS[] = {
     {"TOSC", Signal::clkout, 1, false, true, true},
     {"TCLCL", Signal::clkout, 0, false, true, true},
@@ -81,7 +84,46 @@ std::vector<Stretch> clock(const Grid& grid, double end) {
     return stretches;
 }
 
-std::vector<SignalTrace> traces_of(CycleKind kind, const Grid& grid) {
+// Where the chip needs its inputs, from the ends of the intervals that bound
+// them: each is valid from the earliest end of the setups that it must meet,
+// which stand before the grid's edge by their offsets.
+struct InputEdges {
+    double data_valid;      // read: TAVDV, TRLDV and TCLDV
+    double ready_valid;     // TAVYV and TLLYV
+    double ready_released;  // the maximum holds, TLLYX max and TCLYX max
+    double buswidth_valid;  // TAVGV and TLLGV
+};
+
+double earliest_end(const std::vector<Interval>& intervals,
+                    std::initializer_list<std::string_view> parameters) {
+    double earliest = HUGE_VAL;
+    for (const Interval& interval : intervals)
+        for (std::string_view parameter : parameters)
+            if (interval.parameter == parameter) earliest = std::min(earliest, interval.end_ns);
+    return earliest;
+}
+
+InputEdges input_edges(const std::vector<Interval>& intervals) {
+    return {earliest_end(intervals, {"TAVDV max", "TRLDV max", "TCLDV max"}),
+            earliest_end(intervals, {"TAVYV max", "TLLYV max"}),
+            earliest_end(intervals, {"TLLYX max", "TCLYX max"}),
+            earliest_end(intervals, {"TAVGV max", "TLLGV max"})};
+}
+
+// Stretches in time order within the drawn span; one that an earlier edge
+// has swallowed is left out.
+struct Stretches {
+    double end;
+    std::vector<Stretch> list;
+    Stretches& then(double from, double to, Level level, std::string_view text = "") {
+        from = std::clamp(from, list.empty() ? 0.0 : list.back().to_ns, end);
+        to = std::clamp(to, from, end);
+        if (to > from) list.push_back({from, to, level, text});
+        return *this;
+    }
+};
+
+std::vector<SignalTrace> traces_of(CycleKind kind, const Grid& grid, const InputEdges& inputs) {
     const bool read = kind == CycleKind::read;
     const double rise = grid.at(3, true);  // RD# or WR# back high
     const double next = grid.at(4, true);  // the next cycle's ALE
@@ -96,32 +138,39 @@ std::vector<SignalTrace> traces_of(CycleKind kind, const Grid& grid) {
                       {{0, grid.at(1), Level::high, ""},
                        {grid.at(1), next, Level::low, ""},
                        {next, end, Level::high, ""}}});
-    if (read) {
-        traces.push_back({Signal::ad,
-                          {{0, grid.at(2), Level::valid, "address"},
-                           {grid.at(2), rise, Level::floating, ""},
-                           {rise, next, Level::valid, "data in"},
-                           {next, end, Level::valid, "address"}}});
-    } else {
-        traces.push_back({Signal::ad,
-                          {{0, grid.at(2), Level::valid, "address"},
-                           {grid.at(2), next, Level::valid, "data out"},
-                           {next, end, Level::valid, "address"}}});
-    }
+    // The data in is sampled as RD# rises; after it the memory lets go of
+    // the bus, which must float by the end of TRHDZ.
+    const double data_valid = inputs.data_valid;
+    traces.push_back(
+        {Signal::ad, read ? Stretches{end, {}}
+                                .then(0, std::min(grid.at(2), data_valid), Level::valid, "address")
+                                .then(grid.at(2), data_valid, Level::floating)
+                                .then(data_valid, rise, Level::valid, "data in")
+                                .then(rise, next, Level::undefined)
+                                .then(next, end, Level::valid, "address")
+                                .list
+                          : Stretches{end, {}}
+                                .then(0, grid.at(2), Level::valid, "address")
+                                .then(grid.at(2), next, Level::valid, "data out")
+                                .then(next, end, Level::valid, "address")
+                                .list});
     traces.push_back({Signal::ad_high,
                       {{0, next, Level::valid, "address"}, {next, end, Level::valid, "address"}}});
     traces.push_back(
         {Signal::bhe_inst, {{0, next, Level::valid, ""}, {next, end, Level::valid, ""}}});
     traces.push_back({Signal::rd, read ? strobe : idle});
     traces.push_back({Signal::wr, read ? idle : strobe});
-    traces.push_back({Signal::ready,
-                      {{0, grid.at(2), Level::undefined, ""},
-                       {grid.at(2), grid.at(3), Level::valid, ""},
-                       {grid.at(3), end, Level::undefined, ""}}});
-    traces.push_back({Signal::buswidth,
-                      {{0, grid.at(2), Level::undefined, ""},
-                       {grid.at(2), next, Level::valid, ""},
-                       {next, end, Level::undefined, ""}}});
+    traces.push_back(
+        {Signal::ready, Stretches{end, {}}
+                            .then(0, inputs.ready_valid, Level::undefined)
+                            .then(inputs.ready_valid, inputs.ready_released, Level::valid)
+                            .then(inputs.ready_released, end, Level::undefined)
+                            .list});
+    traces.push_back({Signal::buswidth, Stretches{end, {}}
+                                            .then(0, inputs.buswidth_valid, Level::undefined)
+                                            .then(inputs.buswidth_valid, next, Level::valid)
+                                            .then(next, end, Level::undefined)
+                                            .list});
     return traces;
 }
 
@@ -143,8 +192,7 @@ const TimingRow& row_labelled(const TimingTable& table, std::string_view trimmed
 
 BusCycle bus_cycle(CycleKind kind, const TimingTable& table, int wait_states) {
     const Grid grid{to_binary64(row_labelled(table, "TOSC").value_ns), wait_states};
-    BusCycle cycle{kind, grid.tosc, grid.at(4, true), grid.at(5, true), traces_of(kind, grid),
-                   {},   {}};
+    BusCycle cycle{kind, grid.tosc, grid.at(4, true), grid.at(5, true), {}, {}, {}};
     for (const Placement& place : PLACEMENTS) {
         if (!(kind == CycleKind::read ? place.in_read : place.in_write)) continue;
         const Single value = row_labelled(table, place.parameter).value_ns;
@@ -152,6 +200,7 @@ BusCycle bus_cycle(CycleKind kind, const TimingTable& table, int wait_states) {
         cycle.intervals.push_back(
             {std::string(place.parameter), value, place.signal, start, start + to_binary64(value)});
     }
+    cycle.traces = traces_of(kind, grid, input_edges(cycle.intervals));
     // A min and a max of the same parameter from the same edge bound a window.
     for (const Interval& min : cycle.intervals) {
         if (!min.parameter.ends_with(" min")) continue;

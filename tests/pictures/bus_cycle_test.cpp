@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "numbers/single.h"
 #include "timings/timing_calculation.h"
@@ -140,6 +141,75 @@ TEST(BusCycle, TheStrobesFallAtTwoToscAndRiseAfterTheWaitStates) {
     const SignalTrace& clkout = read.traces[static_cast<int>(Signal::clkout)];
     EXPECT_EQ(clkout.stretches[4].level, Level::low);
     EXPECT_EQ(clkout.stretches[4].from_ns, 250);
+}
+
+struct Piece {
+    double from_ns;
+    double to_ns;
+    Level level;
+};
+
+std::vector<Piece> pieces_of(const BusCycle& cycle, Signal signal) {
+    std::vector<Piece> pieces;
+    for (const Stretch& s : cycle.traces[static_cast<int>(signal)].stretches)
+        pieces.push_back({s.from_ns, s.to_ns, s.level});
+    return pieces;
+}
+
+void expect_pieces(const BusCycle& cycle, Signal signal, const std::vector<Piece>& expected) {
+    SCOPED_TRACE(std::string(signal_name(signal)));
+    const std::vector<Piece> drawn = pieces_of(cycle, signal);
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(drawn[i].from_ns, expected[i].from_ns) << i;
+        EXPECT_EQ(drawn[i].to_ns, expected[i].to_ns) << i;
+        EXPECT_EQ(drawn[i].level, expected[i].level) << i;
+    }
+}
+
+// The data in must be on the bus by the earliest end of TAVDV, TRLDV and
+// TCLDV and stays until RD# rises; READY from the earliest end of TAVYV and
+// TLLYV until the earliest of its maximum holds; BUSWIDTH from the earliest
+// end of TAVGV and TLLGV.
+TEST(BusCycle, TheInputsAreValidFromWhereTheChipNeedsThem) {
+    // 16 MHz: TAVDV ends at 132.5, after RD# falls at 125; TAVYV at 50,
+    // TLLYV at 55; TLLYX max at 147.5, TCLYX max at 157.5; TAVGV at 50.
+    const BusCycle read = cycle_at(CycleKind::read, 16, 0);
+    expect_pieces(read, Signal::ad,
+                  {{0, 125, Level::valid},
+                   {125, 132.5, Level::floating},
+                   {132.5, 187.5, Level::valid},
+                   {187.5, 250, Level::undefined},
+                   {250, 312.5, Level::valid}});
+    expect_pieces(
+        read, Signal::ready,
+        {{0, 50, Level::undefined}, {50, 147.5, Level::valid}, {147.5, 312.5, Level::undefined}});
+    expect_pieces(
+        read, Signal::buswidth,
+        {{0, 50, Level::undefined}, {50, 250, Level::valid}, {250, 312.5, Level::undefined}});
+    // 20 MHz: TAVDV ends at 95, before RD# falls at 100, so the address
+    // gives way to the data there and the bus never floats.
+    expect_pieces(cycle_at(CycleKind::read, 20, 0), Signal::ad,
+                  {{0, 95, Level::valid},
+                   {95, 150, Level::valid},
+                   {150, 200, Level::undefined},
+                   {200, 250, Level::valid}});
+    // 12 MHz, one wait state: TAVDV ends at 361.66668701171875, RD# rises at
+    // 5 TOSC; TLLYX max ends at 3 TOSC - 40.
+    const BusCycle slow = cycle_at(CycleKind::read, 12, 1);
+    expect_pieces(slow, Signal::ad,
+                  {{0, 2 * T12, Level::valid},
+                   {2 * T12, 361.66668701171875, Level::floating},
+                   {361.66668701171875, 5 * T12, Level::valid},
+                   {5 * T12, 6 * T12, Level::undefined},
+                   {6 * T12, 7 * T12, Level::valid}});
+    expect_pieces(slow, Signal::ready,
+                  {{0, 91.6666717529296875, Level::undefined},
+                   {91.6666717529296875, T12 + 126.6666717529296875, Level::valid},
+                   {T12 + 126.6666717529296875, 7 * T12, Level::undefined}});
+    // The write cycle drives the data itself, from RD#'s place at 2 TOSC.
+    expect_pieces(cycle_at(CycleKind::write, 16, 0), Signal::ad,
+                  {{0, 125, Level::valid}, {125, 250, Level::valid}, {250, 312.5, Level::valid}});
 }
 
 }  // namespace
