@@ -101,7 +101,8 @@ std::string plots(Single xtal_mhz, Single wait_states, const SectionChecks& chec
          check_plots(xtal_mhz, wait_states, checks.values, checks.results, checks.fastest_khz)) {
         out += "<figure>\n" + plot_svg(plot) + "<figcaption>" + xml_escaped(plot.check) +
                ": the available time at " + free_text(wait_states) +
-               " wait states (the line, the dot at " + free_text(xtal_mhz) + " MHz); " +
+               (free_text(wait_states) == "1" ? " wait state" : " wait states") +
+               " (the line, the dot at " + free_text(xtal_mhz) + " MHz); " +
                xml_escaped(plot.required_label) + " required, dashed; " + fastest +
                ".</figcaption>\n</figure>\n";
     }

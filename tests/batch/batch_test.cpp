@@ -415,6 +415,10 @@ TEST(Batch, PicturesOfTheTimingsAndTheChecks) {
         run_batch({"-x", "16", "-w", "1", "--device", "tWP=50", "--format", "html"});
     EXPECT_EQ(one_wait.status, 0);
     EXPECT_EQ(count_of(one_wait.out, "<svg "), 2u);  // the diagram and the one check's plot
+    EXPECT_EQ(count_of(one_wait.out,
+                       "<figcaption>write pulse: the available time at 1 wait state "
+                       "(the line, the dot at 16 MHz); tWP 50.0 ns required"),
+              1u);
 }
 
 TEST(Batch, HelpVersionAndUsageErrors) {
