@@ -68,6 +68,29 @@ const Case CASES[] = {
     {CycleKind::write, 12, 1, "TWLWH min", 2 * T12, 2 * T12 + 230},
     {CycleKind::write, 12, 1, "TWHQX min", 5 * T12, 5 * T12 + 58.33333587646484375},
     {CycleKind::write, 12, 1, "TLHLH", 0, 500},
+    // The rest of the 32, each from its edge: the cycle's start, ALE's fall at
+    // 1 TOSC, the strobes' fall at 2, CLKOUT's fall at 2, the strobes' rise.
+    {CycleKind::read, 16, 0, "TCLCL", 0, 125},
+    {CycleKind::read, 16, 0, "TAVYV max", 0, 50},
+    {CycleKind::read, 16, 0, "TCLYX max", 125, 157.5},
+    {CycleKind::read, 16, 0, "TLLYX min", 62.5, 110},
+    {CycleKind::write, 16, 0, "TLLYX max", 62.5, 147.5},
+    {CycleKind::write, 16, 0, "TAVGV max", 0, 50},
+    {CycleKind::read, 16, 0, "TLLGV max", 62.5, 65},
+    {CycleKind::read, 16, 0, "TLHLL min", 0, 52.5},
+    {CycleKind::write, 16, 0, "TLHLL max", 0, 72.5},
+    {CycleKind::read, 16, 0, "TAVLL min", 0, 47.5},
+    {CycleKind::write, 16, 0, "TLLAX min", 62.5, 85},
+    {CycleKind::read, 16, 0, "TLLRL min", 62.5, 95},
+    {CycleKind::read, 16, 0, "TRHBX min", 187.5, 240},
+    {CycleKind::write, 16, 0, "TWHAX min", 187.5, 220},
+    {CycleKind::read, 12, 1, "TRLRH min", 2 * T12, 2 * T12 + 245},
+    {CycleKind::read, 12, 1, "TRHLH min", 5 * T12, 5 * T12 + 83.33333587646484375},
+    {CycleKind::read, 12, 1, "TRHDZ max", 5 * T12, 5 * T12 + 83.33333587646484375},
+    {CycleKind::write, 12, 1, "TWHLH min", 5 * T12, 5 * T12 + 73.33333587646484375},
+    {CycleKind::write, 12, 1, "TWHBX min", 5 * T12, 5 * T12 + 73.33333587646484375},
+    {CycleKind::write, 12, 1, "TQVWH min", 2 * T12, 2 * T12 + 227},
+    {CycleKind::write, 12, 1, "TLLWL min", T12, T12 + 73.33333587646484375},
 };
 
 TEST(BusCycle, EachIntervalRunsFromItsEdgeForExactlyItsValue) {
