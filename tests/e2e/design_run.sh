@@ -169,8 +169,12 @@ sys.exit(1 if problems else 0)
 PYTHON
 
 # --- every exact_ns reads back to the computed Single ---------------------------
-# The exact values of the 12 MHz, 1 wait state run, each step rounded.
+# The exact values of the 12 MHz, 1 wait state run, each step rounded, in
+# both formats: JSON's numbers and CSV's texts.
 run -x 12 -w 1 --format json
+cp out timings.json
+run -x 12 -w 1 --format csv
+cp out timings.csv
 python3 - <<'PYTHON' || fail "exact_ns of 12 MHz and 1 wait state"
 import json, struct, sys
 from decimal import Decimal
@@ -185,22 +189,24 @@ expected = [tosc, "166.6666717529296875", "91.6666717529296875", "13.33333587646
             "58.33333587646484375", "73.33333587646484375", "98.33333587646484375",
             "73.33333587646484375", "53.33333587646484375", "73.33333587646484375",
             "53.33333587646484375"]
-rows = json.load(open("out"))
+import csv
 problems = []
-for r, exact in zip(rows, expected):
-    text = repr(r["exact_ns"])
-    # The nearest binary32 of the text, which for these values is the nearest Single.
-    single = struct.unpack("<f", struct.pack("<f", r["exact_ns"]))[0]
-    if Fraction(single) != Fraction(exact):
-        problems.append(f"{r['parameter']}: {text} reads back as {single!r}, not {exact}")
-    # No shorter text does: one digit fewer, rounded, is another Single.
-    digits = len(Decimal(text).normalize().as_tuple().digits)
-    if digits > 1:
-        shorter = float(f"{r['exact_ns']:.{digits - 1}g}")
-        if Fraction(struct.unpack("<f", struct.pack("<f", shorter))[0]) == Fraction(exact):
-            problems.append(f"{r['parameter']}: {text} is not the shortest")
-if len(rows) != 32:
-    problems.append(f"{len(rows)} rows")
+texts = {"json": [repr(r["exact_ns"]) for r in json.load(open("timings.json"))],
+         "csv": [r["exact_ns"] for r in csv.DictReader(open("timings.csv", newline=""))]}
+for kind, shown in texts.items():
+    if len(shown) != 32:
+        problems.append(f"{kind}: {len(shown)} rows")
+    for slot, (text, exact) in enumerate(zip(shown, expected)):
+        # The nearest binary32 of the text, which for these values is the nearest Single.
+        single = struct.unpack("<f", struct.pack("<f", float(text)))[0]
+        if Fraction(single) != Fraction(exact):
+            problems.append(f"{kind} slot {slot}: {text} reads back as {single!r}, not {exact}")
+        # No shorter text does: one digit fewer, rounded, is another Single.
+        digits = len(Decimal(text).normalize().as_tuple().digits)
+        if digits > 1:
+            shorter = float(f"{float(text):.{digits - 1}g}")
+            if Fraction(struct.unpack("<f", struct.pack("<f", shorter))[0]) == Fraction(exact):
+                problems.append(f"{kind} slot {slot}: {text} is not the shortest")
 print(*problems, sep="\n")
 sys.exit(1 if problems else 0)
 PYTHON
