@@ -6,7 +6,8 @@ For every combination of 8, 12, 16 and 20 MHz with 0, 1 and 3 wait states,
 without a device and with the example SRAM (which fails some checks and
 passes others), the SVG of --format svg is parsed as XML and must hold each
 parameter's name and value, worked out here from the formulas in binary32
-arithmetic, and each required time of the device; then it is opened in the
+arithmetic, each parameter's dimension starting at the edge it is measured
+from, and each required time of the device; then it is opened in the
 browser, which must find every dimension as long as its value at the axis
 scale, no label over another label or a dimension, all of it in the view box,
 and no console error. The HTML pages of all twelve, without a device and
@@ -41,6 +42,21 @@ TABLE = [
     ("TWHLH min", 1, 10, 0), ("TWHLH max", 1, -15, 0), ("TWHBX min", 1, 10, 0),
     ("TWHAX min", 1, 30, 0), ("TRHBX min", 1, 10, 0), ("TRHAX min", 1, 30, 0),
 ]
+# Where each parameter starts, in TOSC from ALE's rise, and whether after the
+# wait states: ALE falls at 1, RD# or WR# and CLKOUT fall at 2, CLKOUT falls
+# again at 2 plus the wait states, the strobes rise at 3 plus them.
+STARTS = {
+    "TOSC": (1, False), "TCLCL": (0, False), "TAVYV max": (0, False), "TLLYV max": (1, False),
+    "TCLYX max": (2, False), "TLLYX min": (1, False), "TLLYX max": (1, False),
+    "TAVGV max": (0, False), "TLLGV max": (1, False), "TAVDV max": (0, False),
+    "TRLDV max": (2, False), "TCLDV max": (2, True), "TRHDZ max": (3, True), "TLHLH": (0, False),
+    "TLHLL min": (0, False), "TLHLL max": (0, False), "TAVLL min": (0, False),
+    "TLLAX min": (1, False), "TLLRL min": (1, False), "TRLRH min": (2, False),
+    "TRHLH min": (3, True), "TRHLH max": (3, True), "TLLWL min": (1, False),
+    "TQVWH min": (2, False), "TWLWH min": (2, False), "TWHQX min": (3, True),
+    "TWHLH min": (3, True), "TWHLH max": (3, True), "TWHBX min": (3, True),
+    "TWHAX min": (3, True), "TRHBX min": (3, True), "TRHAX min": (3, True),
+}
 READ_ONLY = {"TAVDV max", "TRLDV max", "TCLDV max", "TRHDZ max", "TLLRL min", "TRLRH min",
              "TRHLH min", "TRHLH max", "TRHBX min", "TRHAX min"}
 WRITE_ONLY = {"TLLWL min", "TQVWH min", "TWLWH min", "TWHQX min", "TWHLH min", "TWHLH max",
@@ -92,6 +108,23 @@ def check_svg_text(path, xtal, wait, problems):
             if label in drawn and exact(drawn[label]) != exact(values[label]):
                 problems.append(f"{path} {kind} {label}: data-ns {drawn[label]}, "
                                 f"not {exact(values[label])}")
+        # Each from its edge: x1 is that edge's time on the axis.
+        scale = float(root.get("data-px-per-ns"))
+        zero = [float(t.get("x")) for t in cycle.iter(SVG + "text")
+                if t.get("class") == "tick-label" and t.text == "0"]
+        if len(zero) != 1:
+            problems.append(f"{path} {kind}: {len(zero)} ticks at 0 ns")
+            continue
+        starts = {g.get("data-parameter"): float(g.find(SVG + "line").get("x1"))
+                  for g in cycle.iter(SVG + "g")
+                  if g.get("class") == "dimension" and g.get("data-role") == "timing"}
+        tosc = values["TOSC"]
+        for label, x1 in starts.items():
+            count, after_wait_states = STARTS[label]
+            edge = (count + (2 * wait if after_wait_states else 0)) * tosc
+            if abs(x1 - (zero[0] + edge * scale)) > 1e-6:
+                problems.append(f"{path} {kind} {label}: starts at x {x1}, "
+                                f"not at {edge} ns, x {zero[0] + edge * scale}")
     for label, value in values.items():
         text = f"{label} {one_decimal(value)} ns"
         if text not in texts:
