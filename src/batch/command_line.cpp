@@ -130,6 +130,27 @@ decimal that reads back to the same binary64:
   --solve --wait: wait_states, xtal_mhz (empty when even 0.001 MHz fails),
     check (the least margin there), margin_ns
 
+A worked example, on the example EPROM of the source tree (150 ns access,
+60 ns output enable, 50 ns float); the first ends with status 1:
+$ acbus -x 16 -w 0 --device @examples/eprom-150ns.txt
+16 MHz, 0 wait states, times in ns
+check               available  required  margin  result  mended
+address access          132.5     150.0   -17.5  fail    yes
+chip-enable access      132.5     150.0   -17.5  fail    yes
+output enable            40.5      60.0   -19.5  fail    yes
+output float             62.5      50.0    12.5  pass    no
+
+16 MHz, 0 wait states: fail: address access, chip-enable access, output enable
+$ acbus --solve -x 12,16,20 --device @examples/eprom-150ns.txt
+XTAL FREQ  WAIT STATES  deciding check  margin ns
+   12 MHz            0  output enable         1.3
+   16 MHz            1  output float         12.5
+   20 MHz            1  output float          0.0
+$ acbus --solve -w 0,1 --device @examples/eprom-150ns.txt
+WAIT STATES  fastest XTAL  binding check  margin ns
+          0    12.195 MHz  output enable        0.0
+          1        20 MHz  output float         0.0
+
 Exit status: 0 on success; 1 when a design check fails or a question of
 --solve has no answer; 2 for a usage error; 3 when a combination cannot be
 computed (a frequency of 0 gives "Division by zero"), with nothing on
