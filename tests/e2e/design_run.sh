@@ -246,6 +246,53 @@ for question in "--solve -x 16,20" "--solve -x 16 --format csv" "-x 16 --format 
     expect_eq "$question: nothing written while computing" "$(cat out err)" ""
 done
 
+# --- the worked examples of the help, the README and the manual page ----------
+# Each command they show, run in the source tree, writes the lines they show
+# under it, character for character.
+"$acbus" --help >help.txt
+python3 - "$acbus" "$examples/.." help.txt <<'PYTHON' || fail "the worked examples are the program's output"
+import re, subprocess, sys
+acbus, root, help_file = sys.argv[1:]
+
+def help_examples():
+    text = open(help_file).read()
+    part = text[text.index("A worked example"):text.index("\nExit status")]
+    runs = re.split(r"^\$ ", part, flags=re.M)[1:]
+    return [(r.split("\n", 1)[0], r.split("\n", 1)[1]) for r in runs]
+
+def readme_examples():
+    text = open(f"{root}/README.md").read()
+    part = text[text.index("### A worked example"):]
+    part = part[:part.index("\n## ")]
+    commands = re.findall(r"\(`(acbus [^`]*)`", part.replace("\n", " "))
+    blocks = re.findall(r"(?:^    .*\n(?:\n(?=    ))?)+", part, flags=re.M)
+    return list(zip(commands, ["".join(l[4:] if l.strip() else l for l in b.splitlines(True))
+                               for b in blocks]))
+
+def manual_examples():
+    text = open(f"{root}/acbus.1").read()
+    part = text[text.index("The example EPROM"):]
+    blocks = [b.replace("\\-", "-") for b in re.findall(r"^\.EX\n(.*?)^\.EE\n", part, re.M | re.S)]
+    return list(zip(blocks[0::2], blocks[1::2]))
+
+problems = []
+for where, examples, count in (("--help", help_examples(), 3), ("README", readme_examples(), 5),
+                               ("manual page", manual_examples(), 3)):
+    if len(examples) != count:
+        problems.append(f"{where}: {len(examples)} examples, not {count}")
+    for command, shown in examples:
+        arguments = command.split()
+        if arguments[0] != "acbus":
+            problems.append(f"{where}: {command!r} is not a command")
+            continue
+        out = subprocess.run([acbus] + arguments[1:], cwd=root, capture_output=True,
+                             text=True).stdout
+        if out.replace("\r\n", "\n").rstrip("\n") != shown.rstrip("\n"):
+            problems.append(f"{where}: {command}:\n{out}against\n{shown}")
+print(*problems, sep="\n")
+sys.exit(1 if problems else 0)
+PYTHON
+
 # --- usage errors ------------------------------------------------------------
 check_usage() {  # message, arguments...
     local message=$1
