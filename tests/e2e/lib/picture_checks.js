@@ -31,6 +31,56 @@
         faults.push(`plot ${n + 1}: a ${e.tagName} reaches outside the view box`);
     }
   });
+  // Each plot true to its axes, as its caption reads: the dot at the
+  // section's crystal, the required time's line, the fastest crystal's line,
+  // each within half a pixel of where the tick labels put it.
+  [...document.querySelectorAll('figure')].forEach((figure, n) => {
+    const where = `plot ${n + 1}`;
+    const svg = figure.querySelector('svg.plot');
+    const caption = figure.querySelector('figcaption');
+    if (!svg || !caption) {
+      faults.push(`${where}: a figure without its plot or its caption`);
+      return;
+    }
+    const text = caption.textContent;
+    const xs = [], ys = [];
+    for (const tick of svg.querySelectorAll('line.tick')) {
+      const label = tick.nextElementSibling;
+      const value = Number(label && label.textContent);
+      const [x1, y1, x2, y2] = ['x1', 'y1', 'x2', 'y2'].map((a) => Number(tick.getAttribute(a)));
+      if (x1 === x2) xs.push([value, x1]); else ys.push([value, y1]);
+    }
+    if (xs.length < 2 || ys.length < 2) {
+      faults.push(`${where}: ${xs.length} ticks across, ${ys.length} up`);
+      return;
+    }
+    const scale = (ticks) => (v) => ticks[0][1] + (v - ticks[0][0]) *
+        (ticks[ticks.length - 1][1] - ticks[0][1]) / (ticks[ticks.length - 1][0] - ticks[0][0]);
+    const atMhz = scale(xs), atNs = scale(ys);
+    const frame = box(svg.querySelector('rect.frame'));
+    const placed = (what, found, expected) => {
+      if (!(Math.abs(found - expected) <= HALF_PIXEL))
+        faults.push(`${where}: ${what} at ${found}, not ${expected}`);
+    };
+    const crystal = text.match(/the dot at ([0-9.]+) MHz/);
+    const dot = svg.querySelector('circle.drawn');
+    if (!crystal || !dot) faults.push(`${where}: no dot at the crystal`);
+    else placed(`the dot of ${crystal[1]} MHz`, Number(dot.getAttribute('cx')), atMhz(Number(crystal[1])));
+    const required = text.match(/ ([0-9.]+) ns required/);
+    const line = svg.querySelector('line.required');
+    if (!required || !line) faults.push(`${where}: no required line`);
+    else placed(`the line of ${required[1]} ns`, Number(line.getAttribute('y1')), atNs(Number(required[1])));
+    const fastest = text.match(/every check passes, ([0-9.]+) MHz/);
+    const mark = svg.querySelector('line.fastest');
+    if (fastest) {
+      if (!mark) faults.push(`${where}: the fastest crystal unmarked`);
+      else {
+        const x = Number(mark.getAttribute('x1'));
+        placed(`the fastest crystal, ${fastest[1]} MHz,`, x, atMhz(Number(fastest[1])));
+        if (x < frame.left || x > frame.right) faults.push(`${where}: the fastest crystal outside the plot`);
+      }
+    } else if (mark) faults.push(`${where}: a fastest crystal that the caption does not name`);
+  });
   svgs.forEach((svg, n) => {
     const where = `diagram ${n + 1}`;
     const scale = Number(svg.getAttribute('data-px-per-ns'));

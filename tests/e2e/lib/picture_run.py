@@ -12,7 +12,8 @@ browser, which must find every dimension as long as its value at the axis
 scale, no label over another label or a dimension, all of it in the view box,
 and no console error. The HTML pages of all twelve, without a device and
 with the example EPROM, are checked in the browser the same way, and must
-hold no script and nothing from outside. A screenshot of each page is kept in
+hold no script and nothing from outside; each plot's dot, required line and
+fastest crystal must stand where its axes put the values its caption names. A screenshot of each page is kept in
 ARTEFACTS. Exits 77 when Chromium is missing.
 """
 
