@@ -20,6 +20,14 @@ for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES "EXIT STATUS" EXAMPL
 done
 grep -q -- '--xtal list --wait list' <<<"$text" || fail "the synopsis lacks the batch form"
 
+# Every line, the examples' output among them, within 80 columns as a
+# terminal of 80 columns shows it (counted in characters, not bytes).
+wide=$(groff -man -Tutf8 -rLL=80n -P-cbu "$page" 2>/dev/null | python3 -c '
+import sys
+for number, line in enumerate(sys.stdin.buffer.read().decode().split("\n"), 1):
+    if len(line) > 80: print(f"line {number}, {len(line)} columns: {line.strip()}")')
+[ -z "$wide" ] || fail "lines wider than 80 columns: $wide"
+
 if command -v man >/dev/null 2>&1; then
     errors=$(MANWIDTH=80 man -l "$page" 2>&1 >/dev/null)
     [ -z "$errors" ] || fail "man -l reports: $errors"
