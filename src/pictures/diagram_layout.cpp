@@ -170,6 +170,24 @@ std::vector<LaneWork> lanes_of(const BusCycle& cycle, const std::vector<CheckPic
     return lanes;
 }
 
+// A check's pieces (the available time, the required time, the margin) one
+// under the other as the check reads: the chip's time, the margin, the
+// memory's time under them. Every label stands right of the furthest end of
+// the two times, so the extension lines that run up from the required time
+// pass left of the labels above.
+void stack_check(std::vector<Piece>& pieces) {
+    Piece& available = pieces[0];
+    Piece& required = pieces[1];
+    Piece& margin = pieces[2];
+    const double right = std::max(available.to, required.to);
+    available.to = right;
+    margin.to = std::max(margin.to, right);
+    available.track = 0;
+    margin.track = 1;
+    required.track = 2;
+    for (Piece& piece : pieces) piece.label_left = false;
+}
+
 Lane lay_out_lane(const LaneWork& work, const Axis& axis, double top, CycleDrawing& drawing) {
     std::vector<Piece> pieces;
     for (const Entry& entry : work.entries) {
@@ -182,7 +200,10 @@ Lane lay_out_lane(const LaneWork& work, const Axis& axis, double top, CycleDrawi
         pieces.push_back(
             Piece{std::min(a, b), std::max(a, b), {}, text_width(entry.measure.label)});
     }
-    place_in_best_order(pieces);
+    if (work.trace)
+        place_in_best_order(pieces);
+    else
+        stack_check(pieces);
 
     Lane lane;
     lane.top = top;

@@ -7,7 +7,8 @@ without a device and with the example SRAM (which fails some checks and
 passes others), the SVG of --format svg is parsed as XML and must hold each
 parameter's name and value, worked out here from the formulas in binary32
 arithmetic, each parameter's dimension starting at the edge it is measured
-from, and each required time of the device; then it is opened in the
+from, and each required time of the device, under the chip's time and the
+margin; then it is opened in the
 browser, which must find every dimension as long as its value at the axis
 scale, no label over another label or a dimension, all of it in the view box,
 and no console error. The HTML pages of all twelve, without a device and
@@ -155,6 +156,22 @@ def check_device_svg(path, device, status, problems):
     expected = {CHECK_NAMES.get(name, name): value for name, value in device.items()}
     if required != expected:
         problems.append(f"{path}: required times {required}, not {expected}")
+    # Each check reads top to bottom: the chip's time, the margin, the
+    # memory's time under them.
+    times = [g for g in root.iter(SVG + "g") if g.get("data-role") in ("available", "required")]
+    margins = [g for g in root.iter(SVG + "g") if (g.get("class") or "").startswith("margin")]
+    if len(times) != 2 * len(margins):
+        problems.append(f"{path}: {len(times)} times for {len(margins)} margins")
+    for available, required, margin in zip(times[::2], times[1::2], margins):
+        rect = margin.find(SVG + "rect")
+        ys = [float(available.find(SVG + "line").get("y1")),
+              float(rect.get("y")) + float(rect.get("height")) / 2,
+              float(required.find(SVG + "line").get("y1"))]
+        if (available.get("data-role"), required.get("data-role")) != ("available", "required") \
+                or not ys[0] < ys[1] < ys[2]:
+            problems.append(f"{path} {margin.get('data-check')}: "
+                            f"{available.get('data-parameter')}, the margin and "
+                            f"{required.get('data-parameter')} at y {ys}")
     failing = [g for g in root.iter(SVG + "g") if g.get("class") == "margin fail"]
     if (status == 1) != bool(failing):
         problems.append(f"{path}: status {status} with {len(failing)} failing margins")
