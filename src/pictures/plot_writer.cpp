@@ -85,7 +85,8 @@ std::string plot_svg(const CheckPlot& plot) {
     for (int k = static_cast<int>(std::ceil(y_from / ys.step())); k * ys.step() <= y_to; ++k) {
         const double py = y.at(k * ys.step());
         out += horizontal(py, LEFT - 4, LEFT, "tick");
-        out += text_at(LEFT - 6, py + 4, "end", tick_text(k, ys));
+        // A label below the frame's foot would meet the first crystal's.
+        if (py + 4 <= BOTTOM) out += text_at(LEFT - 6, py + 4, "end", tick_text(k, ys));
     }
     out += text_at(14, TOP + 4, "start", "ns");
     out += horizontal(y.at(plot.required_ns), LEFT, RIGHT, "required");

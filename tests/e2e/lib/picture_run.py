@@ -8,14 +8,14 @@ passes others), the SVG of --format svg is parsed as XML and must hold each
 parameter's name and value, worked out here from the formulas in binary32
 arithmetic, each parameter's dimension starting at the edge it is measured
 from, and each required time of the device, under the chip's time and the
-margin; then it is opened in the
-browser, which must find every dimension as long as its value at the axis
-scale, no label over another label or a dimension, all of it in the view box,
-and no console error. The HTML pages of all twelve, without a device and
-with the example EPROM, are checked in the browser the same way, and must
-hold no script and nothing from outside; each plot's dot, required line and
-fastest crystal must stand where its axes put the values its caption names. A screenshot of each page is kept in
-ARTEFACTS. Exits 77 when Chromium is missing.
+margin; then it is opened in the browser, which must find every dimension as
+long as its value at the axis scale, no label over another label or a
+dimension, all of it in the view box, and no console error. The HTML pages of
+all twelve, without a device, with the example EPROM and with the SRAM, are
+checked in the browser the same way, and must hold no script and nothing from
+outside; each plot's dot, required line and fastest crystal must stand where
+its axes put the values its caption names. A screenshot of each page is kept
+in ARTEFACTS. Exits 77 when Chromium is missing.
 """
 
 import concurrent.futures
@@ -233,7 +233,8 @@ def main():
                 check_device_svg(path, device_values(sram), status, problems)
                 pages.append(path)
     every = ["-x", "8,12,16,20", "-w", "0,1,3", "--format", "html"]
-    for name, extra in (("page.html", []), ("checks_page.html", ["--device", "@" + eprom] + board)):
+    for name, extra in (("page.html", []), ("checks_page.html", ["--device", "@" + eprom] + board),
+                        ("failing_page.html", ["--device", "@" + sram] + board)):
         path = os.path.join(artefacts, name)
         if run_to(path, [acbus] + every + extra, problems) is not None:
             pages.append(path)
