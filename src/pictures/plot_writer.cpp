@@ -19,6 +19,8 @@ constexpr double TOP = 14;
 constexpr double BOTTOM = 190;
 constexpr double X_TICK_SPACING = 70;
 constexpr double Y_TICK_SPACING = 32;
+constexpr double UNIT_X = 14;  // the baseline's start of the time axis's unit
+constexpr double UNIT_Y = TOP + 4;
 
 struct Scale {
     double from;
@@ -85,10 +87,15 @@ std::string plot_svg(const CheckPlot& plot) {
     for (int k = static_cast<int>(std::ceil(y_from / ys.step())); k * ys.step() <= y_to; ++k) {
         const double py = y.at(k * ys.step());
         out += horizontal(py, LEFT - 4, LEFT, "tick");
-        // A label below the frame's foot would meet the first crystal's.
-        if (py + 4 <= BOTTOM) out += text_at(LEFT - 6, py + 4, "end", tick_text(k, ys));
+        // A label below the frame's foot would meet the first crystal's, and
+        // a wide one at its head the unit's.
+        const std::string label = tick_text(k, ys);
+        const bool meets_unit = py + 4 < UNIT_Y + FONT_SIZE + 1 &&
+                                LEFT - 6 - CHARACTER_WIDTH * static_cast<double>(label.size()) <
+                                    UNIT_X + 2 * CHARACTER_WIDTH + 2;
+        if (py + 4 <= BOTTOM && !meets_unit) out += text_at(LEFT - 6, py + 4, "end", label);
     }
-    out += text_at(14, TOP + 4, "start", "ns");
+    out += text_at(UNIT_X, UNIT_Y, "start", "ns");
     out += horizontal(y.at(plot.required_ns), LEFT, RIGHT, "required");
     if (plot.fastest_mhz && *plot.fastest_mhz >= x_from && *plot.fastest_mhz <= x_to)
         out += vertical(x.at(*plot.fastest_mhz), TOP, BOTTOM, "fastest");
