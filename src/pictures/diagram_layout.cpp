@@ -179,9 +179,9 @@ void stack_check(std::vector<Piece>& pieces) {
     Piece& available = pieces[0];
     Piece& required = pieces[1];
     Piece& margin = pieces[2];
-    const double right = std::max(available.to, required.to);
-    available.to = right;
-    margin.to = std::max(margin.to, right);
+    // The margin's bar runs between the two ends, so its label is right of
+    // both already; the chip's label moves past the end of the memory's time.
+    available.to = std::max(available.to, required.to);
     available.track = 0;
     margin.track = 1;
     required.track = 2;

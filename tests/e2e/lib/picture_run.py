@@ -149,11 +149,12 @@ CHECK_NAMES = {"tAA": "tACC", "tACS": "tCE", "tDOE": "tOE", "tHZOE": "tDF", "tPW
                "tSD": "tDW", "tHD": "tDH"}
 
 
-def check_device_svg(path, device, status, problems):
+def check_device_svg(path, device, status, problems, board_required=None):
     root = ElementTree.parse(path).getroot()
     required = {g.get("data-parameter"): g.get("data-ns") for g in root.iter(SVG + "g")
                 if g.get("data-role") == "required"}
     expected = {CHECK_NAMES.get(name, name): value for name, value in device.items()}
+    expected.update(board_required or {})
     if required != expected:
         problems.append(f"{path}: required times {required}, not {expected}")
     # Each check reads top to bottom: the chip's time, the margin, the
@@ -232,6 +233,23 @@ def main():
                 check_svg_text(path, xtal, wait, problems)
                 check_device_svg(path, device_values(sram), status, problems)
                 pages.append(path)
+    # Beyond the designer's usual range, where the layout meets its limits:
+    # short required times whose tips stand outside, and plots of times in
+    # the tens of microseconds.
+    full_board = ["--board", "latch=12,decoder=8,buffer=6,ready=20,latch_setup=5,latch_hold=5,"
+                  "latch_width=20"]
+    path = os.path.join(artefacts, "checks_16_8.svg")
+    status = run_to(path, [acbus, "-x", "16", "-w", "8", "--format", "svg", "--device",
+                           "@" + sram] + full_board, problems)
+    if status is not None:
+        check_svg_text(path, 16, 8, problems)
+        check_device_svg(path, device_values(sram), status, problems,
+                         {"latch_setup": "5", "latch_hold": "5", "latch_width": "20", "ready": "20"})
+        pages.append(path)
+    path = os.path.join(artefacts, "far_page.html")
+    if run_to(path, [acbus, "-x", "1,25", "-w", "8,15", "--format", "html", "--device",
+                     "@" + sram] + full_board, problems) is not None:
+        pages.append(path)
     every = ["-x", "8,12,16,20", "-w", "0,1,3", "--format", "html"]
     for name, extra in (("page.html", []), ("checks_page.html", ["--device", "@" + eprom] + board),
                         ("failing_page.html", ["--device", "@" + sram] + board)):
