@@ -34,6 +34,7 @@ figcaption{font-size:12px;max-width:440px}
 .plot .required{stroke:black;stroke-width:1;stroke-dasharray:6 3}
 .plot .fastest{stroke:#404040;stroke-width:1;stroke-dasharray:2 2}
 .plot .drawn{fill:black}
+@media print{svg{max-width:100%;height:auto}figure{break-inside:avoid}}
 )";
 
 std::string free_text(Single value) {

@@ -204,7 +204,28 @@ def check_in_browser(paths):
             size = page.evaluate("[document.documentElement.getBoundingClientRect().width,"
                                  " document.documentElement.getBoundingClientRect().height]")
             page.screenshot(os.path.splitext(path)[0] + ".png", *size)
+            if path.endswith(".html"):
+                problems += [f"{os.path.basename(path)}: printed: {p}" for p in printed(page)]
     return problems
+
+
+# The width of a printed A4 page's text in CSS px, less than any diagram.
+PRINTED_WIDTH = 700
+
+
+def printed(page):
+    """What of the page would not fit across a printed page."""
+    browser = page.browser
+    browser.call("Emulation.setEmulatedMedia", {"media": "print"}, page.session)
+    browser.call("Emulation.setDeviceMetricsOverride",
+                 {"width": PRINTED_WIDTH, "height": 1000, "deviceScaleFactor": 1,
+                  "mobile": False}, page.session)
+    return page.evaluate("""(() => {
+      const width = document.documentElement.clientWidth;
+      return [...document.querySelectorAll('svg, table')]
+          .filter((e) => e.getBoundingClientRect().right > width + 0.5)
+          .map((e) => `a ${e.tagName} reaches ${e.getBoundingClientRect().right} px of ${width}`);
+    })()""")
 
 
 def main():
