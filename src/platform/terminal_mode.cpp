@@ -65,10 +65,13 @@ void reenter_raw_mode() {
 }
 
 void restore_terminal() {
-    if (!saved.raw.exchange(false)) return;
+    if (!saved.raw.load()) return;
     const int saved_errno = errno;
+    // The terminal counts as raw until the settings are back: a signal that
+    // comes while this waits for a terminal nobody reads still restores them.
     write_fully(saved.output_fd, CURSOR_RESTORE);
     tcsetattr(saved.input_fd, TCSADRAIN, &saved.settings);
+    saved.raw.store(false);
     errno = saved_errno;
 }
 

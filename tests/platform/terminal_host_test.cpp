@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -400,6 +401,53 @@ TEST(TerminalRestoreFromASignal, NeverWaitsForATerminalThatNobodyReads) {
     kill(child, SIGTERM);
     const std::optional<int> status = wait_status_within(child, GENEROUS);
     ASSERT_TRUE(status.has_value()) << "the restore waited for the terminal";
+    ASSERT_TRUE(WIFSIGNALED(*status)) << *status;
+    EXPECT_EQ(WTERMSIG(*status), SIGTERM);
+    EXPECT_TRUE(same_settings(pty.settings(), pty.original));
+}
+
+// Whether the process `pid` sleeps in a system call ("S" in its stat line).
+bool is_asleep(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t name_end = line.rfind(')');
+    return name_end != std::string::npos && line.compare(name_end, 3, ") S") == 0;
+}
+
+// The run's own restore at its end, held in its write to a terminal that
+// nobody reads: a signal then still gives the settings back.
+TEST(TerminalRestoreFromASignal, ComesEvenWhileTheRunsOwnRestoreIsHeld) {
+    PseudoTerminal pty;
+    ASSERT_GE(pty.terminal, 0);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ready[0]);
+        install_termination_handlers();
+        Host host = pty.host();
+        // Filled until a while later not a byte more goes in: the few bytes
+        // of the cursor would still find room in an output only just full.
+        const int filler = open(ptsname(pty.emulator), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+        for (bool took = true; took; usleep(20000)) {
+            took = false;
+            while (write(filler, "x", 1) > 0) took = true;
+        }
+        [[maybe_unused]] const ssize_t said = write(ready[1], "r", 1);
+        restore_terminal();  // held: nobody reads
+        _exit(0);
+    }
+    close(ready[1]);
+    char byte;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    const auto deadline = std::chrono::steady_clock::now() + GENEROUS;
+    // After its word the child sleeps only in the restore's write.
+    while (!is_asleep(child) && std::chrono::steady_clock::now() < deadline) usleep(1000);
+    kill(child, SIGTERM);
+    const std::optional<int> status = wait_status_within(child, GENEROUS);
+    ASSERT_TRUE(status.has_value()) << "the signal's restore waited for the terminal";
     ASSERT_TRUE(WIFSIGNALED(*status)) << *status;
     EXPECT_EQ(WTERMSIG(*status), SIGTERM);
     EXPECT_TRUE(same_settings(pty.settings(), pty.original));
