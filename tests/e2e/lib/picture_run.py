@@ -14,8 +14,9 @@ dimension, all of it in the view box, and no console error. The HTML pages of
 all twelve, without a device, with the example EPROM and with the SRAM, are
 checked in the browser the same way, and must hold no script and nothing from
 outside; each plot's dot, required line and fastest crystal must stand where
-its axes put the values its caption names. A screenshot of each page is kept
-in ARTEFACTS. Exits 77 when Chromium is missing.
+its axes put the values its caption names, and printed, no diagram or table
+may reach past the paper's width. A screenshot of each page is kept in
+ARTEFACTS. Exits 77 when Chromium is missing.
 """
 
 import concurrent.futures
