@@ -1,6 +1,7 @@
 #include "platform/redirected_host.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <string>
@@ -101,8 +102,24 @@ TEST(RedirectedHost, TranscriptOfScrollsClearsAndFinish) {
               "Press any key to continue...\n");
 }
 
+// The write signals ignored for one test, and given back after it: the tests
+// that follow in the same process see the dispositions a process starts with.
+struct WriteSignalsIgnored {
+    struct sigaction pipe_action {};
+    struct sigaction file_size_action {};
+    WriteSignalsIgnored() {
+        sigaction(SIGPIPE, nullptr, &pipe_action);
+        sigaction(SIGXFSZ, nullptr, &file_size_action);
+        ignore_write_signals();
+    }
+    ~WriteSignalsIgnored() {
+        sigaction(SIGPIPE, &pipe_action, nullptr);
+        sigaction(SIGXFSZ, &file_size_action, nullptr);
+    }
+};
+
 TEST(RedirectedHost, ClosedOutputDoesNotEndTheRun) {
-    ignore_write_signals();
+    const WriteSignalsIgnored ignored;
     Pipe keys, out;
     Host host = make_redirected_host(keys.read_end, out.write_end);
     out.close_read();
