@@ -19,8 +19,8 @@ may reach past the paper's width. A screenshot of each page is kept in
 ARTEFACTS. Exits 77 when Chromium is missing.
 """
 
-import concurrent.futures
 import decimal
+import multiprocessing
 import os
 import struct
 import subprocess
@@ -191,23 +191,29 @@ def run_to(path, arguments, problems):
 BROWSERS = 4
 
 
-def check_in_browser(paths):
-    """The checks of picture_checks.js on each picture, in a browser of its
-    own, and a screenshot of each."""
+def check_in_browser(queue, results):
+    """The checks of picture_checks.js on each picture taken from `queue`
+    until it holds None, in a browser of this process's own, and a
+    screenshot of each; the faults go to `results`, then None."""
     with open(os.path.join(os.path.dirname(__file__), "picture_checks.js")) as f:
         checks = f.read()
-    problems = []
-    with devtools.Browser() as browser:
-        for path in paths:
-            page = browser.open("file://" + os.path.abspath(path))
-            problems += [f"{os.path.basename(path)}: {p}" for p in page.evaluate(checks)]
-            problems += [f"{os.path.basename(path)}: console: {e}" for e in page.errors()]
-            size = page.evaluate("[document.documentElement.getBoundingClientRect().width,"
-                                 " document.documentElement.getBoundingClientRect().height]")
-            page.screenshot(os.path.splitext(path)[0] + ".png", *size)
-            if path.endswith(".html"):
-                problems += [f"{os.path.basename(path)}: printed: {p}" for p in printed(page)]
-    return problems
+    try:
+        with devtools.Browser() as browser:
+            for path in iter(queue.get, None):
+                problems = []
+                page = browser.open("file://" + os.path.abspath(path))
+                problems += [f"{os.path.basename(path)}: {p}" for p in page.evaluate(checks)]
+                problems += [f"{os.path.basename(path)}: console: {e}" for e in page.errors()]
+                size = page.evaluate("[document.documentElement.getBoundingClientRect().width,"
+                                     " document.documentElement.getBoundingClientRect().height]")
+                page.screenshot(os.path.splitext(path)[0] + ".png", *size)
+                if path.endswith(".html"):
+                    problems += [f"{os.path.basename(path)}: printed: {p}" for p in printed(page)]
+                results.put(problems)
+    except Exception as e:  # reported, so that the run fails instead of waiting
+        results.put([f"browser: {e!r}"])
+    finally:
+        results.put(None)
 
 
 # The width of a printed A4 page's text in CSS px, less than any diagram.
@@ -278,12 +284,26 @@ def main():
         path = os.path.join(artefacts, name)
         if run_to(path, [acbus] + every + extra, problems) is not None:
             pages.append(path)
-    # A few browsers side by side: the pictures are many, and each takes a
-    # browser a while to lay out and photograph.
-    groups = [pages[i::BROWSERS] for i in range(BROWSERS)]
-    with concurrent.futures.ProcessPoolExecutor(max_workers=BROWSERS) as pool:
-        for found in pool.map(check_in_browser, groups):
+    # A few browsers side by side, each taking the next picture when it is
+    # done: the pictures are many, and the long pages take a browser seconds
+    # to photograph. The longest go first.
+    queue, results = multiprocessing.Queue(), multiprocessing.Queue()
+    for path in sorted(pages, key=os.path.getsize, reverse=True):
+        queue.put(path)
+    workers = [multiprocessing.Process(target=check_in_browser, args=(queue, results))
+               for _ in range(BROWSERS)]
+    for worker in workers:
+        queue.put(None)
+        worker.start()
+    finished = 0
+    while finished < len(workers):
+        found = results.get()
+        if found is None:
+            finished += 1
+        else:
             problems += found
+    for worker in workers:
+        worker.join()
     for p in problems[:60]:
         print("FAIL:", p)
     print(f"{len(pages)} pictures checked, {len(problems)} faults")
