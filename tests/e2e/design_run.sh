@@ -230,11 +230,17 @@ expect_eq "nothing on standard error for a CR LF device file" "$(cat err)" ""
 # checked: each run computes in bounded memory with nothing written yet, the
 # counts read again from the arguments each time they are searched.
 counts=$(printf '0-999,%.0s' {1..19999})0-999
-for question in "--solve -x 16,20" "--solve -x 16 --format csv" "-x 16 --format json"; do
+# The three run side by side, for a second.
+questions=("--solve -x 16,20" "--solve -x 16 --format csv" "-x 16 --format json")
+pids=()
+for i in "${!questions[@]}"; do
     # shellcheck disable=SC2086
-    "$acbus" $question -w "$counts" -w "$counts" --device tACC=150,tOE=60 >out 2>err &
-    pid=$!
-    sleep 1
+    "$acbus" ${questions[$i]} -w "$counts" -w "$counts" --device tACC=150,tOE=60 >"out$i" 2>"err$i" &
+    pids+=($!)
+done
+sleep 1
+for i in "${!questions[@]}"; do
+    question=${questions[$i]} pid=${pids[$i]}
     peak_kb=$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
     kill "$pid" 2>/dev/null
     wait "$pid"
@@ -243,7 +249,7 @@ for question in "--solve -x 16,20" "--solve -x 16 --format csv" "-x 16 --format 
     # About 25 MB with the sanitizers, 4 MB without them.
     [ "${peak_kb:-0}" -gt 0 ] && [ "$peak_kb" -lt 32768 ] ||
         fail "$question: peak memory ${peak_kb:-?} kB"
-    expect_eq "$question: nothing written while computing" "$(cat out err)" ""
+    expect_eq "$question: nothing written while computing" "$(cat "out$i" "err$i")" ""
 done
 
 # --- the worked examples of the help, the README and the manual page ----------
