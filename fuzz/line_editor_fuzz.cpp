@@ -12,8 +12,8 @@
 
 #include "console/run_end.h"
 #include "console/screen_output.h"
-#include "fuzz/fuzz_check.h"
 #include "dialogue/line_editor.h"
+#include "fuzz/fuzz_check.h"
 
 namespace {
 

@@ -167,10 +167,10 @@ TEST(ParseNumber, TellsWhetherTheNumberHasDigits) {
         std::string_view text;
         bool has_digits;
     } rows[] = {
-        {"", false},     {" ", false},    {".", false},    {"-", false},  {"+", false},
-        {"E5", false},   {"d", false},    {"-.E2", false}, {"&", false},  {"&H", false},
-        {"&o", false},   {"%", false},    {"&E5", false},  {"0", true},   {".5", true},
-        {"5.", true},    {"- 3", true},   {"&H0", true},   {"&HF", true}, {"&7", true},
+        {"", false},    {" ", false},    {".", false},    {"-", false},  {"+", false},
+        {"E5", false},  {"d", false},    {"-.E2", false}, {"&", false},  {"&H", false},
+        {"&o", false},  {"%", false},    {"&E5", false},  {"0", true},   {".5", true},
+        {"5.", true},   {"- 3", true},   {"&H0", true},   {"&HF", true}, {"&7", true},
         {"0E3x", true}, {"1E-99", true}, {"16MHZ", true}, {"&O1", true},
     };
     for (const auto& row : rows) {

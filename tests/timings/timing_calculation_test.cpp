@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "timings/timing_table.h"
 #include "support/exact_value.h"
+#include "timings/timing_table.h"
 
 namespace acbus::testing {
 namespace {
