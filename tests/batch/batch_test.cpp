@@ -230,10 +230,10 @@ TEST(Batch, EveryCombinationThatFailsIsReportedAndNothingIsWritten) {
 
 const std::string HELP = R"(Usage: acbus
        acbus --xtal LIST --wait LIST [--format FORMAT] [--report]
-       acbus --xtal LIST --wait LIST --device SPEC [--board SPEC] [--format F]
-       acbus --solve --xtal LIST [--wait LIST] --device SPEC [--board SPEC]
+       acbus --xtal LIST --wait LIST --device TIMES [--board TIMES] [--format F]
+       acbus --solve --xtal LIST [--wait LIST] --device TIMES [--board TIMES]
              [--format F]
-       acbus --solve --wait LIST --device SPEC [--board SPEC] [--format F]
+       acbus --solve --wait LIST --device TIMES [--board TIMES] [--format F]
        acbus --help | --version
 
 Without arguments acbus asks for the crystal frequency and the number of wait
@@ -289,7 +289,7 @@ point).
 Design check: does a memory meet the bus, with how many wait states, at
 which crystal?
 
-  --device SPEC      the memory's data-sheet times in ns: NAME=VALUE items
+  --device TIMES      the memory's data-sheet times in ns: NAME=VALUE items
                      separated by commas, or @FILE, a file of NAME = VALUE
                      lines in which "#" starts a comment. Names are matched
                      without regard to case; the other names of each are
@@ -306,7 +306,7 @@ which crystal?
                        tAS   address setup to start of write, min (tAVWL, tSA)
                        tCW   chip select to end of write, min (tELWH, tSCE)
                        tWR   write recovery, min (tWHAX, tHA)
-  --board SPEC       the path between the chip and the memory, the same way,
+  --board TIMES       the path between the chip and the memory, the same way,
                      each 0 when not given: latch (address latch, data in to
                      out, max), decoder (chip-select decoder, max), buffer
                      (data bus transceiver, max); and what the latch and the

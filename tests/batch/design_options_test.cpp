@@ -183,7 +183,7 @@ TEST(DesignOptions, TheHelpNamesEveryValueAndAlias) {
     for (const DesignCheck& check : design_checks())
         EXPECT_NE(help.find("  " + std::string(check.name) + "  "), std::string_view::npos)
             << check.name;
-    for (std::string_view option : {"--device SPEC", "--board SPEC", "--solve"})
+    for (std::string_view option : {"--device TIMES", "--board TIMES", "--solve"})
         EXPECT_NE(help.find(option), std::string_view::npos) << option;
 }
 
