@@ -278,7 +278,8 @@ def readme_examples():
 def manual_examples():
     text = open(f"{root}/acbus.1").read()
     part = text[text.index("The example EPROM"):]
-    blocks = [b.replace("\\-", "-") for b in re.findall(r"^\.EX\n(.*?)^\.EE\n", part, re.M | re.S)]
+    blocks = [b.replace("\\-", "-").replace(" \\e\n", " ")
+              for b in re.findall(r"^\.EX\n(.*?)^\.EE\n", part, re.M | re.S)]
     return list(zip(blocks[0::2], blocks[1::2]))
 
 problems = []
