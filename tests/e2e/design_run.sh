@@ -268,8 +268,8 @@ def help_examples():
 
 def readme_examples():
     text = open(f"{root}/README.md").read()
-    part = text[text.index("### A worked example"):]
-    part = part[:part.index("\n## ")]
+    part = text[text.index("## A design check"):]
+    part = part[:part.index("\n## ", 1)]
     commands = re.findall(r"\(`(acbus [^`]*)`", part.replace("\n", " "))
     blocks = re.findall(r"(?:^    .*\n(?:\n(?=    ))?)+", part, flags=re.M)
     return list(zip(commands, ["".join(l[4:] if l.strip() else l for l in b.splitlines(True))
@@ -283,7 +283,7 @@ def manual_examples():
     return list(zip(blocks[0::2], blocks[1::2]))
 
 problems = []
-for where, examples, count in (("--help", help_examples(), 3), ("README", readme_examples(), 5),
+for where, examples, count in (("--help", help_examples(), 3), ("README", readme_examples(), 2),
                                ("manual page", manual_examples(), 3)):
     if len(examples) != count:
         problems.append(f"{where}: {len(examples)} examples, not {count}")
