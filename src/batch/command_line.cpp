@@ -275,7 +275,8 @@ std::optional<std::string> picture_error(const BatchRequest& batch) {
 
 }  // namespace
 
-CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
+CommandLine read_command_line(const std::vector<std::string_view>& arguments,
+                              const ArgumentSources& sources) {
     if (arguments.empty()) return answer(CommandLine::Action::dialogue);
     CommandLine command;
     command.action = CommandLine::Action::batch;
@@ -325,12 +326,12 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
                 break;
             case Valued::device:
                 batch.design.device_given = true;
-                error = read_design_values(option->spelled, ValueSource::device, value,
+                error = read_design_values(option->spelled, ValueSource::device, value, sources,
                                            batch.design.values);
                 break;
             case Valued::board:
                 batch.design.board_given = true;
-                error = read_design_values(option->spelled, ValueSource::board, value,
+                error = read_design_values(option->spelled, ValueSource::board, value, sources,
                                            batch.design.values);
                 break;
         }

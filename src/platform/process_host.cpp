@@ -10,6 +10,7 @@
 #include "platform/posix_files.h"
 #include "platform/redirected_host.h"
 #include "platform/signal_handlers.h"
+#include "platform/small_file.h"
 #include "platform/terminal_environment.h"
 #include "platform/terminal_host.h"
 
@@ -65,6 +66,12 @@ std::optional<Host> console_host_for_process() {
     std::optional<Host> host = make_terminal_host(setup);
     if (!host) return redirected_host();
     return host;
+}
+
+ArgumentSources argument_sources_for_process() {
+    ArgumentSources sources;
+    sources.read_small_file = read_small_file;
+    return sources;
 }
 
 Host quiet_host_for_process() {

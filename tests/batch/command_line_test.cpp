@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/command_lines.h"
 #include "support/exact_value.h"
 
 namespace acbus::testing {

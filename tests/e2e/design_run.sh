@@ -323,9 +323,65 @@ check_usage '--board name "tACC" is not a board value (see acbus --help)' \
 printf 'tACC = 150\ntOE = 6O\n' >device.txt
 check_usage '--device file "device.txt" line 2: tOE value "6O" is not a number of ns' \
     -x 16 -w 0 --device @device.txt
+
+# --- files that cannot be read, and why ---------------------------------------
+check_usage '--device file "missing.txt" cannot be read: No such file or directory' \
+    -x 16 -w 0 --device @missing.txt
+check_usage '--device file cannot be read: no file name after @' -x 16 -w 0 --device @
 mkdir parts
-check_usage '--device file "parts" cannot be read' -x 16 -w 0 --device @parts
-check_usage '--device file "/proc/self/mem" cannot be read' -x 16 -w 0 --device @/proc/self/mem
+check_usage '--device file "parts" cannot be read: is a directory, not a regular file' \
+    -x 16 -w 0 --device @parts
+check_usage '--device file "/proc/self/mem" cannot be read: Input/output error' \
+    -x 16 -w 0 --device @/proc/self/mem
+# Devices that never end, and a FIFO that nobody writes: each is refused at
+# once, not read until memory or patience runs out.
+check_usage '--device file "/dev/zero" cannot be read: is a character device, not a regular file' \
+    -x 16 -w 0 --device @/dev/zero
+check_usage '--board file "/dev/urandom" cannot be read: is a character device, not a regular file' \
+    -x 16 -w 0 --device tACC=150 --board @/dev/urandom
+mkfifo pipe
+timeout 10 "$acbus" -x 16 -w 0 --device @pipe >out 2>err </dev/null
+status=$?
+expect_eq "status of a FIFO that nobody writes" "$status" 2
+expect_eq "message of a FIFO that nobody writes" "$(cat err)" \
+    'acbus: --device file "pipe" cannot be read: is a FIFO, not a regular file'
+expect_eq "nothing on standard output for a FIFO" "$(wc -c <out)" 0
+
+# A file its reader may not read: root reads anything, so root runs the case
+# as nobody.
+printf 'tACC = 150\n' >secret.txt
+chmod 000 secret.txt
+if [ "$(id -u)" = 0 ]; then
+    if setpriv --reuid=65534 --regid=65534 --clear-groups "$acbus" --version >/dev/null 2>&1; then
+        chmod 755 "$work"
+        as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    else
+        echo "SKIP: an unreadable file: root cannot run the program as nobody here (no setpriv, or nobody may not reach it)"
+        as_nobody=()
+    fi
+else
+    as_nobody=(env)
+fi
+if [ ${#as_nobody[@]} -gt 0 ]; then
+    "${as_nobody[@]}" "$acbus" -x 16 -w 0 --device @secret.txt >out 2>err </dev/null
+    status=$?
+    expect_eq "status of an unreadable file" "$status" 2
+    expect_eq "message of an unreadable file" "$(cat err)" \
+        'acbus: --device file "secret.txt" cannot be read: Permission denied'
+    expect_eq "nothing on standard output for an unreadable file" "$(wc -c <out)" 0
+fi
+
+# --- files that are too large ------------------------------------------------
+# A 100 MB file (sparse: it takes no room) is refused by its size, unread.
+truncate -s 100M huge.txt
+check_usage '--device file "huge.txt" is larger than 64 KiB' -x 16 -w 0 --device @huge.txt
+{
+    printf 'latch = 5\n'
+    head -c 1025 /dev/zero | tr '\0' '#'
+    printf '\n'
+} >wide.txt
+check_usage '--board file "wide.txt" line 2 is longer than 1 KiB' \
+    -x 16 -w 0 --device tACC=150 --board @wide.txt
 
 # A fault of the calculation, as in batch use.
 run --solve -x 16,0 --device tACC=150
