@@ -43,7 +43,8 @@ struct CommandLine {
 
 // The arguments after the program's name, read from left to right: --help or
 // --version answers at once, and the first argument in error ends the reading.
-// `sources` reads the files that --device and --board name.
+// `sources` reads the files that --device and --board name and says how the
+// messages may quote.
 CommandLine read_command_line(const std::vector<std::string_view>& arguments,
                               const ArgumentSources& sources);
 

@@ -20,12 +20,13 @@ std::string_view without_blanks(std::string_view text) {
 struct Place {
     std::string where;
     ValueSource source;
+    MessageCharset charset;
 };
 
 // One NAME=VALUE item.
 std::optional<std::string> read_item(const Place& place, std::string_view item,
                                      DesignValues& values) {
-    const auto quote = [&](std::string_view text) { return quoted(text); };
+    const auto quote = [&](std::string_view text) { return quoted(text, place.charset); };
     const std::size_t equals = item.find('=');
     const std::string_view name = without_blanks(item.substr(0, equals));
     if (name.empty()) return place.where + "item " + quote(item) + " has no name";
@@ -68,7 +69,7 @@ std::optional<std::string> read_list(const Place& place, std::string_view items,
 std::optional<std::string> read_file(const Place& place, std::string_view path,
                                      const ArgumentSources& sources, DesignValues& values) {
     if (path.empty()) return place.where + "file cannot be read: no file name after @";
-    const std::string file = place.where + "file " + quoted(path);
+    const std::string file = place.where + "file " + quoted(path, place.charset);
     const SmallFileText read = sources.read_small_file(std::string(path), MOST_FILE_BYTES);
     if (read.outcome == SmallFileText::Outcome::refused)
         return file + " cannot be read: " + read.reason;
@@ -89,7 +90,8 @@ std::optional<std::string> read_file(const Place& place, std::string_view path,
             return line + " is longer than " + std::to_string(MOST_LINE_BYTES / 1024) + " KiB";
         content = content.substr(0, content.find('#'));
         if (without_blanks(content).empty()) continue;
-        if (auto error = read_item({line + ": ", place.source}, content, values)) return error;
+        if (auto error = read_item({line + ": ", place.source, place.charset}, content, values))
+            return error;
     }
     return std::nullopt;
 }
@@ -100,7 +102,7 @@ std::optional<std::string> read_design_values(std::string_view option, ValueSour
                                               std::string_view items,
                                               const ArgumentSources& sources,
                                               DesignValues& values) {
-    const Place place{std::string(option) + " ", source};
+    const Place place{std::string(option) + " ", source, sources.charset};
     if (items.starts_with('@')) return read_file(place, items.substr(1), sources, values);
     return read_list(place, items, values);
 }

@@ -17,7 +17,8 @@ namespace acbus {
 // given twice, a missing value, a value that is not a number of ns (or is
 // negative), a file that cannot be read (and why) or one larger than 64 KiB
 // or with a line longer than 1 KiB, gives the usage error that names it.
-// `option` is the option as it was spelled; `sources` reads the file.
+// `option` is the option as it was spelled; `sources` reads the file and
+// says how the message may quote.
 std::optional<std::string> read_design_values(std::string_view option, ValueSource source,
                                               std::string_view items,
                                               const ArgumentSources& sources, DesignValues& values);

@@ -1,7 +1,8 @@
 #pragma once
 // What reading the program's arguments needs of the operating system: the
-// text of a small file that an argument names. The platform supplies it and
-// main hands it on; nothing else of the host comes with it.
+// text of a small file that an argument names, and whether a message may be
+// written in UTF-8. The platform supplies it and main hands it on; nothing
+// else of the host comes with it.
 
 #include <cstddef>
 #include <functional>
@@ -17,6 +18,9 @@ struct SmallFileText {
     std::string reason;  // with Outcome::refused, in the system's words where it has them
 };
 
+// The character set of the terminal that the messages reach.
+enum class MessageCharset { utf8, ascii };
+
 struct ArgumentSources {
     // The text of the regular file `path` when it holds at most `most_bytes`
     // bytes. A file that is not there or may not be read, and anything but a
@@ -25,6 +29,7 @@ struct ArgumentSources {
     // file is too large, and no more than `most_bytes` + 1 bytes of it are
     // read.
     std::function<SmallFileText(const std::string& path, std::size_t most_bytes)> read_small_file;
+    MessageCharset charset = MessageCharset::ascii;
 };
 
 }  // namespace acbus

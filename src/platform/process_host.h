@@ -23,7 +23,8 @@ std::optional<Host> console_host_for_process();
 // SIGPIPE, as it ends any filter.
 Host quiet_host_for_process();
 
-// What reading the arguments needs of this process: its files.
+// What reading the arguments needs of this process: its files, and the
+// character set of its locale for the messages.
 ArgumentSources argument_sources_for_process();
 
 // Makes a closed output and a file-size limit come back as the errors EPIPE and

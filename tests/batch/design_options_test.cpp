@@ -133,8 +133,8 @@ TEST(DesignOptions, UsageErrorsNameTheFault) {
         {{"-x", "16", "-w", "0", "--device", "tACC=5", "--board", "latch=.E3"},
          R"(--board latch value ".E3" has no digit before its exponent)"},
         {{"-x", "16", "-w", "0", "--device", too_long},
-         "--device tACC value \"" + std::string(256, '1') +
-             "\" is longer than an entry (255 characters)"},
+         "--device tACC value \"" + std::string(60, '1') +
+             "\u2026\" is longer than an entry (255 characters)"},
         {{"-x", "16", "-w", "0", "--device", "tACC=1e40"},
          R"(--device tACC value "1e40": Overflow)"},
         {{"-x", "16", "-w", "0", "--device", at_bad},
@@ -192,7 +192,7 @@ TEST(DesignOptions, UsageErrorsNameTheFault) {
 
 // A device file is a few hundred bytes: one of more than 64 KiB or with a
 // line of more than 1 KiB is refused, by its name and the line, and one just
-// within both bounds is read.
+// within both bounds is read. Text that would hide in the terminal is shown.
 TEST(DesignOptions, AFileIsReadWithinItsBounds) {
     const std::string full = written(
         "design_options_full.txt", "tACC=150\n" + comment_lines(63, 1024) + std::string(1015, '#'));
@@ -202,6 +202,10 @@ TEST(DesignOptions, AFileIsReadWithinItsBounds) {
         written("design_options_widest.txt", "tACC=150\r\n" + std::string(1024, '#') + "\r\n");
     const std::string wide =
         written("design_options_wide.txt", "latch=5\n" + std::string(1025, '#') + "\nlatch=-1\n");
+    // Two files of an editor that starts each with a byte-order mark, one
+    // after the other: the second mark would stand unseen before "tDF".
+    const std::string joined =
+        written("design_options_joined.txt", "\xef\xbb\xbftACC=150\n\xef\xbb\xbftDF=50\n");
     for (const std::string& path : {full, widest}) {
         const std::string at_path = "@" + path;
         const CommandLine command = read_command_line({"-x", "16", "-w", "0", "--device", at_path});
@@ -217,6 +221,9 @@ TEST(DesignOptions, AFileIsReadWithinItsBounds) {
          "--device file \"" + over + "\" is larger than 64 KiB"},
         {{"-x", "16", "-w", "0", "--device", "tACC=5", "--board", "@" + wide},
          "--board file \"" + wide + "\" line 2 is longer than 1 KiB"},
+        {{"-x", "16", "-w", "0", "--device", "@" + joined},
+         "--device file \"" + joined +
+             "\" line 2: name \"\\u{FEFF}tDF\" is not a device value (see acbus --help)"},
     };
     for (const auto& row : rows) {
         const CommandLine command =
@@ -224,7 +231,7 @@ TEST(DesignOptions, AFileIsReadWithinItsBounds) {
         EXPECT_EQ(command.action, Action::usage_error) << row.message;
         EXPECT_EQ(command.usage_error, row.message);
     }
-    for (const std::string& path : {full, over, widest, wide}) std::remove(path.c_str());
+    for (const std::string& path : {full, over, widest, wide, joined}) std::remove(path.c_str());
 }
 
 TEST(DesignOptions, TheHelpNamesEveryValueAndAlias) {

@@ -371,7 +371,7 @@ if [ ${#as_nobody[@]} -gt 0 ]; then
     expect_eq "nothing on standard output for an unreadable file" "$(wc -c <out)" 0
 fi
 
-# --- files that are too large ------------------------------------------------
+# --- files that are too large, and what a message shows of them ---------------
 # A 100 MB file (sparse: it takes no room) is refused by its size, unread.
 truncate -s 100M huge.txt
 check_usage '--device file "huge.txt" is larger than 64 KiB' -x 16 -w 0 --device @huge.txt
@@ -382,6 +382,25 @@ check_usage '--device file "huge.txt" is larger than 64 KiB' -x 16 -w 0 --device
 } >wide.txt
 check_usage '--board file "wide.txt" line 2 is longer than 1 KiB' \
     -x 16 -w 0 --device tACC=150 --board @wide.txt
+# A file of NUL bytes and a name of 100,000 characters: each quoted to 60.
+head -c 1000 /dev/zero >nul.txt
+nuls=$(printf '\\x00%.0s' {1..60})
+LC_ALL=C.UTF-8 check_usage \
+    "--device file \"nul.txt\" line 1: name \"$nuls…\" is not a device value (see acbus --help)" \
+    -x 16 -w 0 --device @nul.txt
+long_name=$(head -c 100000 /dev/zero | tr '\0' 'n')
+LC_ALL=C run -x 16 -w 0 --device "$long_name=5"
+expect_eq "status of a name of 100,000 characters" "$status" 2
+expect_eq "message of a name of 100,000 characters" "$(cat err)" \
+    "acbus: --device name \"${long_name:0:60}...\" is not a device value (see acbus --help)"
+# Two device files of an editor that starts each with a byte-order mark, one
+# after the other: the second mark stands visibly before its name.
+printf '\xef\xbb\xbftACC = 150\n' >first.txt
+printf '\xef\xbb\xbftDF = 50\n' >second.txt
+cat first.txt second.txt >both.txt
+LC_ALL=C.UTF-8 check_usage \
+    '--device file "both.txt" line 2: name "\u{FEFF}tDF" is not a device value (see acbus --help)' \
+    -x 16 -w 0 --device @both.txt
 
 # A fault of the calculation, as in batch use.
 run --solve -x 16,0 --device tACC=150

@@ -5,7 +5,7 @@
 namespace acbus::testing {
 
 ArgumentSources argument_sources_for_tests() {
-    return {read_small_file};
+    return {read_small_file, MessageCharset::utf8};
 }
 
 CommandLine read_command_line(const std::vector<std::string_view>& arguments) {

@@ -1,5 +1,6 @@
 #pragma once
-// The command line as the tests read it: files by the process's own reading.
+// The command line as the tests read it: files by the process's own reading
+// and messages quoted for a UTF-8 terminal, whatever locale the tests run in.
 // Inside acbus::testing it stands in for the program's reading of two
 // arguments.
 
