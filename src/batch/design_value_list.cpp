@@ -1,5 +1,7 @@
 #include "batch/design_value_list.h"
 
+#include <cctype>
+
 #include "batch/value_list.h"
 
 namespace acbus {
@@ -14,6 +16,18 @@ std::string_view without_blanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool is_digit(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// The words after a value that is not a number of ns; a comma in it was
+// meant as a decimal point.
+std::string not_a_number(std::string_view text) {
+    return text.find(',') == std::string_view::npos
+               ? " is not a number of ns"
+               : " is not a number of ns: decimals take a point, not a comma";
 }
 
 // The words that say where an item was given and how to name what it holds.
@@ -47,21 +61,43 @@ std::optional<std::string> read_item(const Place& place, std::string_view item,
     // not 0 ns.
     const ValueReading read = read_value(text);
     if (!read.value)
-        return named + " value " + shown +
-               (read.not_a_number ? " is not a number of ns" : read.refusal);
+        return named + " value " + shown + (read.not_a_number ? not_a_number(text) : read.refusal);
     if (read.value->negative()) return named + " value " + shown + " is negative";
     values[*value] = *read.value;
     return std::nullopt;
 }
 
+// "tACC=1,5" splits into "tACC=1" and "5": the second is the rest of a value
+// written with a decimal comma, not an item without a name.
+std::optional<std::string> decimal_comma(const Place& place, std::string_view previous,
+                                         std::string_view item) {
+    const std::size_t equals = previous.find('=');
+    if (equals == std::string_view::npos || item.find('=') != std::string_view::npos)
+        return std::nullopt;
+    const std::string_view whole = without_blanks(previous.substr(equals + 1));
+    const std::string_view fraction = without_blanks(item);
+    if (whole.empty() || !is_digit(whole.back()) || fraction.empty() || !is_digit(fraction.front()))
+        return std::nullopt;
+    const std::optional<DesignValue> value =
+        value_named(place.source, without_blanks(previous.substr(0, equals)));
+    if (!value) return std::nullopt;
+    const std::string text = std::string(whole) + "," + std::string(fraction);
+    return place.where + std::string(name_of(*value).name) + " value " +
+           quoted(text, place.charset) + not_a_number(text);
+}
+
 std::optional<std::string> read_list(const Place& place, std::string_view items,
                                      DesignValues& values) {
     std::size_t start = 0;
+    std::string_view previous;
     for (;;) {
         const std::size_t comma = items.find(',', start);
         const std::string_view item = items.substr(start, comma - start);
+        if (start > 0)
+            if (auto error = decimal_comma(place, previous, item)) return error;
         if (auto error = read_item(place, item, values)) return error;
         if (comma == std::string_view::npos) return std::nullopt;
+        previous = item;
         start = comma + 1;
     }
 }

@@ -192,7 +192,8 @@ TEST(DesignOptions, UsageErrorsNameTheFault) {
 
 // A device file is a few hundred bytes: one of more than 64 KiB or with a
 // line of more than 1 KiB is refused, by its name and the line, and one just
-// within both bounds is read. Text that would hide in the terminal is shown.
+// within both bounds is read. Text that would hide in the terminal is shown,
+// and a decimal comma is named as one.
 TEST(DesignOptions, AFileIsReadWithinItsBounds) {
     const std::string full = written(
         "design_options_full.txt", "tACC=150\n" + comment_lines(63, 1024) + std::string(1015, '#'));
@@ -206,6 +207,7 @@ TEST(DesignOptions, AFileIsReadWithinItsBounds) {
     // after the other: the second mark would stand unseen before "tDF".
     const std::string joined =
         written("design_options_joined.txt", "\xef\xbb\xbftACC=150\n\xef\xbb\xbftDF=50\n");
+    const std::string comma = written("design_options_comma.txt", "tACC = 1,5\n");
     for (const std::string& path : {full, widest}) {
         const std::string at_path = "@" + path;
         const CommandLine command = read_command_line({"-x", "16", "-w", "0", "--device", at_path});
@@ -224,6 +226,15 @@ TEST(DesignOptions, AFileIsReadWithinItsBounds) {
         {{"-x", "16", "-w", "0", "--device", "@" + joined},
          "--device file \"" + joined +
              "\" line 2: name \"\\u{FEFF}tDF\" is not a device value (see acbus --help)"},
+        // A decimal comma, in a file and in a list, where it parts the value.
+        {{"-x", "16", "-w", "0", "--device", "@" + comma},
+         "--device file \"" + comma +
+             "\" line 1: tACC value \"1,5\" is not a number of ns: decimals take a point, not a "
+             "comma"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=1,5"},
+         R"(--device tACC value "1,5" is not a number of ns: decimals take a point, not a comma)"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=150", "--board", "latch=2, 5"},
+         R"(--board latch value "2,5" is not a number of ns: decimals take a point, not a comma)"},
     };
     for (const auto& row : rows) {
         const CommandLine command =
@@ -231,7 +242,8 @@ TEST(DesignOptions, AFileIsReadWithinItsBounds) {
         EXPECT_EQ(command.action, Action::usage_error) << row.message;
         EXPECT_EQ(command.usage_error, row.message);
     }
-    for (const std::string& path : {full, over, widest, wide, joined}) std::remove(path.c_str());
+    for (const std::string& path : {full, over, widest, wide, joined, comma})
+        std::remove(path.c_str());
 }
 
 TEST(DesignOptions, TheHelpNamesEveryValueAndAlias) {

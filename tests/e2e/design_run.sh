@@ -323,6 +323,8 @@ check_usage '--board name "tACC" is not a board value (see acbus --help)' \
 printf 'tACC = 150\ntOE = 6O\n' >device.txt
 check_usage '--device file "device.txt" line 2: tOE value "6O" is not a number of ns' \
     -x 16 -w 0 --device @device.txt
+check_usage '--device tACC value "1,5" is not a number of ns: decimals take a point, not a comma' \
+    -x 16 -w 0 --device tACC=1,5
 
 # --- files that cannot be read, and why ---------------------------------------
 check_usage '--device file "missing.txt" cannot be read: No such file or directory' \
