@@ -100,6 +100,8 @@ TEST(DesignOptions, UsageErrorsNameTheFault) {
     const std::string at_bad = "@" + bad_line;
     const std::string at_missing = "@" + missing;
     const std::string at_folder = "@" + ::testing::TempDir();
+    const std::string empty = written("design_options_empty.txt", "");
+    const std::string at_empty = "@" + empty;
     const std::string too_long = "tACC=" + std::string(256, '1');
     const struct {
         Arguments arguments;
@@ -155,6 +157,8 @@ TEST(DesignOptions, UsageErrorsNameTheFault) {
         {{"-x", "16", "-w", "0", "--device"}, "--device needs a value (see acbus --help)"},
         {{"-x", "16", "-w", "0", "--board", "latch=5"},
          "--board needs --device (see acbus --help)"},
+        {{"-x", "16", "-w", "0", "--device", at_empty, "--board", "latch=5"},
+         "--device gives no value"},
         {{"--solve", "-x", "16"}, "--solve needs --device (see acbus --help)"},
         {{"--solve", "--device", "tACC=5"},
          "--solve needs --xtal, --wait or both (see acbus --help)"},
@@ -188,6 +192,7 @@ TEST(DesignOptions, UsageErrorsNameTheFault) {
         EXPECT_EQ(command.usage_error, row.message);
     }
     std::remove(bad_line.c_str());
+    std::remove(empty.c_str());
 }
 
 // A device file is a few hundred bytes: one of more than 64 KiB or with a

@@ -325,6 +325,8 @@ check_usage '--device file "device.txt" line 2: tOE value "6O" is not a number o
     -x 16 -w 0 --device @device.txt
 check_usage '--device tACC value "1,5" is not a number of ns: decimals take a point, not a comma' \
     -x 16 -w 0 --device tACC=1,5
+: >empty.txt
+check_usage '--device gives no value' -x 16 -w 0 --device @empty.txt --board latch=5
 
 # --- files that cannot be read, and why ---------------------------------------
 check_usage '--device file "missing.txt" cannot be read: No such file or directory' \
