@@ -16,7 +16,8 @@ int main(int argc, char* argv[]) {
     return acbus::run_to_an_uncaught_end(
         [&] {
             const acbus::CommandLine command =
-                acbus::read_command_line(std::vector<std::string_view>(argv + 1, argv + argc));
+                acbus::read_command_line(std::vector<std::string_view>(argv + 1, argv + argc),
+                                         acbus::argument_sources_for_process());
             if (command.action != acbus::CommandLine::Action::dialogue)
                 return acbus::run_without_dialogue(command, acbus::quiet_host_for_process,
                                                    std::cout, std::cerr);

@@ -249,15 +249,15 @@ std::optional<std::string> design_request_error(const BatchRequest& batch, bool 
 }
 
 // The first combination a picture cannot show, named by its value.
-std::optional<std::string> undrawable(const BatchRequest& batch) {
+std::optional<std::string> undrawable(const BatchRequest& batch, MessageCharset charset) {
     std::optional<std::string> error;
     for_each_value(batch.xtal_mhz, [&](Single xtal) {
         for_each_value(batch.wait_states, [&](Single wait) {
             if (error) return;
             if (auto needs = not_drawable(xtal, wait))
                 error = "a picture needs " + *needs + ", not --xtal " +
-                        quoted(free_format_trimmed(xtal)) + " --wait " +
-                        quoted(free_format_trimmed(wait));
+                        quoted(free_format_trimmed(xtal), charset) + " --wait " +
+                        quoted(free_format_trimmed(wait), charset);
         });
     });
     return error;
@@ -265,17 +265,18 @@ std::optional<std::string> undrawable(const BatchRequest& batch) {
 
 // What the pictures need: one combination for an SVG, and combinations each
 // of them can draw.
-std::optional<std::string> picture_error(const BatchRequest& batch) {
+std::optional<std::string> picture_error(const BatchRequest& batch, MessageCharset charset) {
     if (batch.format != OutputFormat::svg && batch.format != OutputFormat::html)
         return std::nullopt;
     if (batch.format == OutputFormat::svg && batch.xtal_mhz.count * batch.wait_states.count != 1)
         return std::string("--format svg takes one crystal and one wait-state value");
-    return undrawable(batch);
+    return undrawable(batch, charset);
 }
 
 }  // namespace
 
-CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
+CommandLine read_command_line(const std::vector<std::string_view>& arguments,
+                              const ArgumentSources& sources) {
     if (arguments.empty()) return answer(CommandLine::Action::dialogue);
     CommandLine command;
     command.action = CommandLine::Action::batch;
@@ -297,7 +298,8 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
         }
         const std::optional<Option> option = valued_option(argument);
         if (!option)
-            return usage_error("unknown argument " + quoted(argument) + std::string(SEE_HELP));
+            return usage_error("unknown argument " + quoted(argument, sources.charset) +
+                               std::string(SEE_HELP));
         std::string_view value;
         if (option->attached) {
             value = *option->attached;
@@ -311,26 +313,26 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
         switch (option->kind) {
             case Valued::xtal:
                 xtal_given = true;
-                error = add_value_list(option->spelled, value, batch.xtal_mhz);
+                error = add_value_list(option->spelled, value, sources.charset, batch.xtal_mhz);
                 break;
             case Valued::wait:
                 wait_given = true;
-                error = add_value_list(option->spelled, value, batch.wait_states);
+                error = add_value_list(option->spelled, value, sources.charset, batch.wait_states);
                 break;
             case Valued::format:
                 format = format_named(value);
                 if (!format)
-                    error = "unknown format " + quoted(value) +
+                    error = "unknown format " + quoted(value, sources.charset) +
                             ": report, table, csv, json, svg or html";
                 break;
             case Valued::device:
                 batch.design.device_given = true;
-                error = read_design_values(option->spelled, ValueSource::device, value,
+                error = read_design_values(option->spelled, ValueSource::device, value, sources,
                                            batch.design.values);
                 break;
             case Valued::board:
                 batch.design.board_given = true;
-                error = read_design_values(option->spelled, ValueSource::board, value,
+                error = read_design_values(option->spelled, ValueSource::board, value, sources,
                                            batch.design.values);
                 break;
         }
@@ -341,7 +343,7 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
             design_request_error(batch, xtal_given, wait_given, format);
         if (error) return usage_error(*error);
         batch.format = format.value_or(OutputFormat::table);
-        if (auto unfit = picture_error(batch)) return usage_error(*unfit);
+        if (auto unfit = picture_error(batch, sources.charset)) return usage_error(*unfit);
         return command;
     }
     if (!xtal_given || !wait_given)
@@ -351,7 +353,7 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
     if (batch.write_report_file && combinations != 1)
         return usage_error("--report takes one crystal and one wait-state value");
     batch.format = format.value_or(combinations == 1 ? OutputFormat::report : OutputFormat::table);
-    if (auto error = picture_error(batch)) return usage_error(*error);
+    if (auto error = picture_error(batch, sources.charset)) return usage_error(*error);
     return command;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/value_list.h"
+#include "console/argument_sources.h"
 #include "design/design_values.h"
 
 namespace acbus {
@@ -42,7 +43,10 @@ struct CommandLine {
 
 // The arguments after the program's name, read from left to right: --help or
 // --version answers at once, and the first argument in error ends the reading.
-CommandLine read_command_line(const std::vector<std::string_view>& arguments);
+// `sources` reads the files that --device and --board name and says how the
+// messages may quote.
+CommandLine read_command_line(const std::vector<std::string_view>& arguments,
+                              const ArgumentSources& sources);
 
 std::string_view help_text();
 std::string_view version_text();

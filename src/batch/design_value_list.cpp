@@ -1,12 +1,16 @@
 #include "batch/design_value_list.h"
 
-#include <cstdio>
-#include <sstream>
+#include <cctype>
 
 #include "batch/value_list.h"
 
 namespace acbus {
 namespace {
+
+// A device or board file is a few hundred bytes; these bounds keep a wrong
+// name (a log, a disk image) from filling memory or the terminal.
+constexpr std::size_t MOST_FILE_BYTES = 64 * 1024;
+constexpr std::size_t MOST_LINE_BYTES = 1024;
 
 std::string_view without_blanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -14,70 +18,116 @@ std::string_view without_blanks(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// One NAME=VALUE item; `where` names its place for the messages.
-std::optional<std::string> read_item(const std::string& where, ValueSource source,
-                                     std::string_view item, DesignValues& values) {
+bool is_digit(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// The words after a value that is not a number of ns; a comma in it was
+// meant as a decimal point.
+std::string not_a_number(std::string_view text) {
+    return text.find(',') == std::string_view::npos
+               ? " is not a number of ns"
+               : " is not a number of ns: decimals take a point, not a comma";
+}
+
+// The words that say where an item was given and how to name what it holds.
+struct Place {
+    std::string where;
+    ValueSource source;
+    MessageCharset charset;
+};
+
+// One NAME=VALUE item.
+std::optional<std::string> read_item(const Place& place, std::string_view item,
+                                     DesignValues& values) {
+    const auto quote = [&](std::string_view text) { return quoted(text, place.charset); };
     const std::size_t equals = item.find('=');
     const std::string_view name = without_blanks(item.substr(0, equals));
-    if (name.empty()) return where + "item " + quoted(item) + " has no name";
-    const std::optional<DesignValue> value = value_named(source, name);
+    if (name.empty()) return place.where + "item " + quote(item) + " has no name";
+    const std::optional<DesignValue> value = value_named(place.source, name);
     if (!value)
-        return where + "name " + quoted(name) + " is not a " +
-               (source == ValueSource::device ? "device" : "board") + " value (see acbus --help)";
-    const std::string named = where + std::string(name_of(*value).name);
+        return place.where + "name " + quote(name) + " is not a " +
+               (place.source == ValueSource::device ? "device" : "board") +
+               " value (see acbus --help)";
+    const std::string named = place.where + std::string(name_of(*value).name);
     if (equals == std::string_view::npos) return named + " has no value";
     const std::string_view text = item.substr(equals + 1);
-    const std::string shown = quoted(without_blanks(text));
+    const std::string shown = quote(without_blanks(text));
     if (without_blanks(text).empty()) return named + " has no value";
     if (values[*value])
         return named + " is given twice" +
-               (name == name_of(*value).name ? "" : " (as " + quoted(name) + ")");
+               (name == name_of(*value).name ? "" : " (as " + quote(name) + ")");
     // A data sheet's time is read as a LIST's value is: "e5" or "." is a slip,
     // not 0 ns.
     const ValueReading read = read_value(text);
     if (!read.value)
-        return named + " value " + shown +
-               (read.not_a_number ? " is not a number of ns" : read.refusal);
+        return named + " value " + shown + (read.not_a_number ? not_a_number(text) : read.refusal);
     if (read.value->negative()) return named + " value " + shown + " is negative";
     values[*value] = *read.value;
     return std::nullopt;
 }
 
-// The whole file, or nothing when it cannot be opened or a read fails: a
-// directory opens and fails on its first read, and a medium can fail half-way,
-// where the lines read so far would pass for the whole part and leave its
-// last checks unmade.
-std::optional<std::string> whole_file(std::string_view path) {
-    std::FILE* file = std::fopen(std::string(path).c_str(), "rb");
-    if (!file) return std::nullopt;
-    std::string text;
-    char block[4096];
-    std::size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return std::nullopt;
-    return text;
+// "tACC=1,5" splits into "tACC=1" and "5": the second is the rest of a value
+// written with a decimal comma, not an item without a name.
+std::optional<std::string> decimal_comma(const Place& place, std::string_view previous,
+                                         std::string_view item) {
+    const std::size_t equals = previous.find('=');
+    if (equals == std::string_view::npos || item.find('=') != std::string_view::npos)
+        return std::nullopt;
+    const std::string_view whole = without_blanks(previous.substr(equals + 1));
+    const std::string_view fraction = without_blanks(item);
+    if (whole.empty() || !is_digit(whole.back()) || fraction.empty() || !is_digit(fraction.front()))
+        return std::nullopt;
+    const std::optional<DesignValue> value =
+        value_named(place.source, without_blanks(previous.substr(0, equals)));
+    if (!value) return std::nullopt;
+    const std::string text = std::string(whole) + "," + std::string(fraction);
+    return place.where + std::string(name_of(*value).name) + " value " +
+           quoted(text, place.charset) + not_a_number(text);
 }
 
-std::optional<std::string> read_file(const std::string& where, ValueSource source,
-                                     std::string_view path, DesignValues& values) {
-    const std::optional<std::string> whole = whole_file(path);
-    if (!whole) return where + "file " + quoted(path) + " cannot be read";
+std::optional<std::string> read_list(const Place& place, std::string_view items,
+                                     DesignValues& values) {
+    std::size_t start = 0;
+    std::string_view previous;
+    for (;;) {
+        const std::size_t comma = items.find(',', start);
+        const std::string_view item = items.substr(start, comma - start);
+        if (start > 0)
+            if (auto error = decimal_comma(place, previous, item)) return error;
+        if (auto error = read_item(place, item, values)) return error;
+        if (comma == std::string_view::npos) return std::nullopt;
+        previous = item;
+        start = comma + 1;
+    }
+}
+
+std::optional<std::string> read_file(const Place& place, std::string_view path,
+                                     const ArgumentSources& sources, DesignValues& values) {
+    if (path.empty()) return place.where + "file cannot be read: no file name after @";
+    const std::string file = place.where + "file " + quoted(path, place.charset);
+    const SmallFileText read = sources.read_small_file(std::string(path), MOST_FILE_BYTES);
+    if (read.outcome == SmallFileText::Outcome::refused)
+        return file + " cannot be read: " + read.reason;
+    if (read.outcome == SmallFileText::Outcome::too_large)
+        return file + " is larger than " + std::to_string(MOST_FILE_BYTES / 1024) + " KiB";
     // An editor that writes CR LF lines may also start the file with the
     // UTF-8 byte-order mark, which would otherwise stick to the first name.
     constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-    std::istringstream text(
-        whole->starts_with(BYTE_ORDER_MARK) ? whole->substr(BYTE_ORDER_MARK.size()) : *whole);
-    std::string line;
-    for (int number = 1; std::getline(text, line); ++number) {
-        std::string_view content = line;
+    std::string_view text = read.text;
+    if (text.starts_with(BYTE_ORDER_MARK)) text.remove_prefix(BYTE_ORDER_MARK.size());
+    for (int number = 1; !text.empty(); ++number) {
+        const std::size_t end = text.find('\n');
+        std::string_view content = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (content.ends_with('\r')) content.remove_suffix(1);
+        const std::string line = file + " line " + std::to_string(number);
+        if (content.size() > MOST_LINE_BYTES)
+            return line + " is longer than " + std::to_string(MOST_LINE_BYTES / 1024) + " KiB";
         content = content.substr(0, content.find('#'));
         if (without_blanks(content).empty()) continue;
-        const std::string place =
-            where + "file " + quoted(path) + " line " + std::to_string(number) + ": ";
-        if (auto error = read_item(place, source, content, values)) return error;
+        if (auto error = read_item({line + ": ", place.source, place.charset}, content, values))
+            return error;
     }
     return std::nullopt;
 }
@@ -85,17 +135,12 @@ std::optional<std::string> read_file(const std::string& where, ValueSource sourc
 }  // namespace
 
 std::optional<std::string> read_design_values(std::string_view option, ValueSource source,
-                                              std::string_view items, DesignValues& values) {
-    const std::string where = std::string(option) + " ";
-    if (items.starts_with('@')) return read_file(where, source, items.substr(1), values);
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = items.find(',', start);
-        const std::string_view item = items.substr(start, comma - start);
-        if (auto error = read_item(where, source, item, values)) return error;
-        if (comma == std::string_view::npos) return std::nullopt;
-        start = comma + 1;
-    }
+                                              std::string_view items,
+                                              const ArgumentSources& sources,
+                                              DesignValues& values) {
+    const Place place{std::string(option) + " ", source, sources.charset};
+    if (items.starts_with('@')) return read_file(place, items.substr(1), sources, values);
+    return read_list(place, items, values);
 }
 
 }  // namespace acbus

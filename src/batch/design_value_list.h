@@ -8,15 +8,19 @@
 #include <string>
 #include <string_view>
 
+#include "console/argument_sources.h"
 #include "design/design_values.h"
 
 namespace acbus {
 
 // Adds the values that `items` gives to `values`; on an unknown name, a name
 // given twice, a missing value, a value that is not a number of ns (or is
-// negative) or a file that cannot be read, gives the usage error that names
-// it. `option` is the option as it was spelled.
+// negative), a file that cannot be read (and why) or one larger than 64 KiB
+// or with a line longer than 1 KiB, gives the usage error that names it.
+// `option` is the option as it was spelled; `sources` reads the file and
+// says how the message may quote.
 std::optional<std::string> read_design_values(std::string_view option, ValueSource source,
-                                              std::string_view items, DesignValues& values);
+                                              std::string_view items,
+                                              const ArgumentSources& sources, DesignValues& values);
 
 }  // namespace acbus

@@ -150,7 +150,7 @@ ValueReading read_value(std::string_view text) {
 }
 
 std::optional<std::string> add_value_list(std::string_view option, std::string_view list,
-                                          ValueList& values) {
+                                          MessageCharset charset, ValueList& values) {
     std::optional<std::string> error;
     std::uint64_t count = 0;
     for_each_item(list, [&](std::string_view text) {
@@ -159,8 +159,8 @@ std::optional<std::string> add_value_list(std::string_view option, std::string_v
             count += static_cast<std::uint64_t>(reading.item->count);
             return true;
         }
-        error = std::string(option) + (reading.is_range ? " range " : " value ") + quoted(text) +
-                reading.refusal;
+        error = std::string(option) + (reading.is_range ? " range " : " value ") +
+                quoted(text, charset) + reading.refusal;
         return false;
     });
     if (error) return error;

@@ -43,9 +43,10 @@ ValueReading read_value(std::string_view text);
 
 // Adds `list` to `values` when every value in it is one the dialogue would
 // take; otherwise gives the usage error that names the first that is not.
-// `option` is the option as it was spelled, for that message.
+// `option` is the option as it was spelled, for that message, which quotes
+// in `charset`.
 std::optional<std::string> add_value_list(std::string_view option, std::string_view list,
-                                          ValueList& values);
+                                          MessageCharset charset, ValueList& values);
 
 // Each value of the lists, in order; a range gives each of its values.
 void for_each_value(const ValueList& values, const std::function<void(Single)>& each);

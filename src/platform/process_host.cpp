@@ -10,6 +10,7 @@
 #include "platform/posix_files.h"
 #include "platform/redirected_host.h"
 #include "platform/signal_handlers.h"
+#include "platform/small_file.h"
 #include "platform/terminal_environment.h"
 #include "platform/terminal_host.h"
 
@@ -24,10 +25,12 @@ bool runs_on_terminal() {
     return isatty(INPUT_FD) && isatty(OUTPUT_FD) && names_a_terminal(std::getenv("TERM"));
 }
 
+bool locale_is_utf8() {
+    return locale_uses_utf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+}
+
 GlyphSet glyphs_of_locale() {
-    const bool utf8 =
-        locale_uses_utf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
-    return utf8 ? GlyphSet::utf8 : GlyphSet::ascii;
+    return locale_is_utf8() ? GlyphSet::utf8 : GlyphSet::ascii;
 }
 
 // Without a terminal a closed output or a file-size limit is an error of the
@@ -65,6 +68,13 @@ std::optional<Host> console_host_for_process() {
     std::optional<Host> host = make_terminal_host(setup);
     if (!host) return redirected_host();
     return host;
+}
+
+ArgumentSources argument_sources_for_process() {
+    ArgumentSources sources;
+    sources.read_small_file = read_small_file;
+    sources.charset = locale_is_utf8() ? MessageCharset::utf8 : MessageCharset::ascii;
+    return sources;
 }
 
 Host quiet_host_for_process() {

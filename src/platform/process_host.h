@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "console/argument_sources.h"
 #include "console/host.h"
 
 namespace acbus {
@@ -21,6 +22,10 @@ std::optional<Host> console_host_for_process();
 // committed, as in the dialogue; a closed standard output ends the process by
 // SIGPIPE, as it ends any filter.
 Host quiet_host_for_process();
+
+// What reading the arguments needs of this process: its files, and the
+// character set of its locale for the messages.
+ArgumentSources argument_sources_for_process();
 
 // Makes a closed output and a file-size limit come back as the errors EPIPE and
 // EFBIG of the write that meets them, instead of ending the process.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "batch/batch.h"
+#include "support/command_lines.h"
 #include "support/scripted_console.h"
 
 extern "C" {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/command_lines.h"
 #include "support/scripted_console.h"
 #include "timings/report_file.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/command_lines.h"
 #include "support/exact_value.h"
 
 namespace acbus::testing {
@@ -22,6 +23,12 @@ Values exact(const ValueList& values) {
     for_each_value(values, [&](Single value) { text.push_back(exact_decimal(value)); });
     EXPECT_EQ(text.size(), values.count);
     return text;
+}
+
+std::string repeated(std::string_view text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
 }
 
 TEST(CommandLine, NoArgumentsIsTheDialogue) {
@@ -83,19 +90,20 @@ TEST(CommandLine, UsageErrors) {
     }
 }
 
-// An argument in a message never acts on the terminal: control bytes, C1
-// control characters and bytes that are not UTF-8 are written out.
+// An argument in a message never acts on the terminal nor hides from it:
+// control bytes, C1 control characters, bytes that are not UTF-8 and
+// characters that show nothing are written out, and a long one is cut.
 TEST(CommandLine, MessagesQuoteArgumentsVisibly) {
     const struct {
-        std::string_view argument;
-        const char* quoted;
+        std::string argument;
+        std::string quoted;
     } rows[] = {
         {"\x1b]0;x\a\x1b[2J", R"("\e]0;x\x07\e[2J")"},
         {"a\"b\\c", R"("a\"b\\c")"},
         {"\t\r\n\x7f", R"("\x09\x0d\x0a\x7f")"},
-        {std::string_view("1\0"
-                          "2",
-                          3),
+        {std::string("1\0"
+                     "2",
+                     3),
          R"("1\x002")"},
         // Whole UTF-8 characters of two, three and four bytes stay.
         {"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", "\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\""},
@@ -108,14 +116,63 @@ TEST(CommandLine, MessagesQuoteArgumentsVisibly) {
         {"\xed\xa0\x80", R"("\xed\xa0\x80")"},
         {"\xf4\x90\x80\x80", R"("\xf4\x90\x80\x80")"},
         {"\xe2\x82", R"("\xe2\x82")"},
+        // A byte-order mark, a zero-width space, a right-to-left override
+        // that shows "tACC" for "t\u202eCCA", a no-break space, a soft hyphen,
+        // a combining accent and a noncharacter.
+        {"\xef\xbb\xbftDF", R"("\u{FEFF}tDF")"},
+        {"16\xe2\x80\x8b", R"("16\u{200B}")"},
+        {"t\xe2\x80\xae"
+         "CCA",
+         R"("t\u{202E}CCA")"},
+        {"1\xc2\xa0"
+         "5",
+         R"("1\u{00A0}5")"},
+        {"1\xc2\xad"
+         "5",
+         R"("1\u{00AD}5")"},
+        {"e\xcc\x81", R"("e\u{0301}")"},
+        {"\xf4\x8f\xbf\xbf", R"("\u{10FFFF}")"},
+        // Sixty characters stand whole; after them the rest is cut, each
+        // written-out byte or character counting as one.
+        {std::string(60, 'a'), "\"" + std::string(60, 'a') + "\""},
+        {std::string(61, 'a'), "\"" + std::string(60, 'a') + "\u2026\""},
+        {std::string(59, 'a') + "\x1b\xe2\x82\xac\xe2\x80\x8b",
+         "\"" + std::string(59, 'a') + "\\e\u2026\""},
+        {std::string(58, 'a') + "\xe2\x82\xac\xe2\x80\x8b",
+         "\"" + std::string(58, 'a') + "\xe2\x82\xac\\u{200B}\""},
+        {std::string(100'000, '\0'), "\"" + repeated("\\x00", 60) + "\u2026\""},
     };
     for (const auto& row : rows) {
         const CommandLine command = read_command_line({row.argument});
-        EXPECT_EQ(command.usage_error,
-                  "unknown argument " + std::string(row.quoted) + " (see acbus --help)");
+        EXPECT_EQ(command.usage_error, "unknown argument " + row.quoted + " (see acbus --help)");
     }
     EXPECT_EQ(read_command_line({"-x", "16\x1b[2J", "-w", "0"}).usage_error,
               R"(-x value "16\e[2J" is not a number)");
+}
+
+// A terminal that is not UTF-8 would show a UTF-8 character as bytes of
+// its own character set: there every character beyond ASCII is written out,
+// and a cut ends in three points.
+TEST(CommandLine, MessagesForATerminalThatIsNotUtf8QuoteInAscii) {
+    ArgumentSources ascii = argument_sources_for_tests();
+    ascii.charset = MessageCharset::ascii;
+    const std::string long_value = std::string(70, 'z');
+    const struct {
+        Arguments arguments;
+        std::string message;
+    } rows[] = {
+        {{"-x", "16\xc2\xb5s", "-w", "0"}, R"(-x value "16\u{00B5}s" is not a number)"},
+        {{"-x", "16", "-w", "0", "--device",
+          "t\xe2\x80\xae"
+          "CCA=5"},
+         R"(--device name "t\u{202E}CCA" is not a device value (see acbus --help))"},
+        {{"-x", long_value, "-w", "0"},
+         "-x value \"" + std::string(60, 'z') + "...\" is not a number"},
+        {{"--format", "\xf0\x9f\x98\x80"},
+         R"(unknown format "\u{1F600}": report, table, csv, json, svg or html)"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(acbus::read_command_line(row.arguments, ascii).usage_error, row.message);
 }
 
 // Every value is read as a typed entry is accepted.
@@ -243,7 +300,8 @@ TEST(CommandLine, RefusedValuesAreUsageErrorsThatNameThem) {
         {{"-x", "16", "-w", ".-3"}, "-w range \".-3\" has an end without a digit"},
         {{"-x", "16", "-w", "1-&H"}, "-w range \"1-&H\" has an end without a digit"},
         {{"-x", long_value, "-w", "0"},
-         "-x value \"" + long_value + "\" is longer than an entry (255 characters)"},
+         "-x value \"" + long_value.substr(0, 60) +
+             "\u2026\" is longer than an entry (255 characters)"},
     };
     for (const auto& row : rows) {
         const CommandLine command = read_command_line(row.arguments);

@@ -11,6 +11,7 @@
 
 #include "batch/command_line.h"
 #include "design/design_checks.h"
+#include "support/command_lines.h"
 #include "support/exact_value.h"
 
 namespace acbus::testing {
@@ -77,15 +78,30 @@ TEST(DesignOptions, ReadAFileOfLinesWithComments) {
     EXPECT_EQ(command.batch.xtal_mhz.count, 0u);
 }
 
+// A file of the test's own, under the test's temporary folder.
+std::string written(const std::string& name, const std::string& text) {
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    return path;
+}
+
+// `count` comment lines of `width` bytes each, their line ends included.
+std::string comment_lines(std::size_t count, std::size_t width) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += std::string(width - 1, '#') + "\n";
+    return text;
+}
+
 TEST(DesignOptions, UsageErrorsNameTheFault) {
-    const std::string bad_line = ::testing::TempDir() + "design_options_bad.txt";
-    {
-        std::ofstream file(bad_line, std::ios::binary);
-        file << "tACC = 150\n# fine so far\ntOE = -60\n";
-    }
+    const std::string bad_line =
+        written("design_options_bad.txt", "tACC = 150\n# fine so far\ntOE = -60\n");
     const std::string missing = ::testing::TempDir() + "design_options_missing.txt";
     const std::string at_bad = "@" + bad_line;
     const std::string at_missing = "@" + missing;
+    const std::string at_folder = "@" + ::testing::TempDir();
+    const std::string empty = written("design_options_empty.txt", "");
+    const std::string at_empty = "@" + empty;
     const std::string too_long = "tACC=" + std::string(256, '1');
     const struct {
         Arguments arguments;
@@ -119,23 +135,30 @@ TEST(DesignOptions, UsageErrorsNameTheFault) {
         {{"-x", "16", "-w", "0", "--device", "tACC=5", "--board", "latch=.E3"},
          R"(--board latch value ".E3" has no digit before its exponent)"},
         {{"-x", "16", "-w", "0", "--device", too_long},
-         "--device tACC value \"" + std::string(256, '1') +
-             "\" is longer than an entry (255 characters)"},
+         "--device tACC value \"" + std::string(60, '1') +
+             "\u2026\" is longer than an entry (255 characters)"},
         {{"-x", "16", "-w", "0", "--device", "tACC=1e40"},
          R"(--device tACC value "1e40": Overflow)"},
         {{"-x", "16", "-w", "0", "--device", at_bad},
          "--device file \"" + bad_line + "\" line 3: tOE value \"-60\" is negative"},
         {{"-x", "16", "-w", "0", "--device", at_missing},
-         "--device file \"" + missing + "\" cannot be read"},
-        // A directory opens but cannot be read; the memory file of a process
-        // fails on its first read, as a medium can fail half-way.
-        {{"-x", "16", "-w", "0", "--device", "@" + ::testing::TempDir()},
-         "--device file \"" + ::testing::TempDir() + "\" cannot be read"},
+         "--device file \"" + missing + "\" cannot be read: No such file or directory"},
+        // A directory is no file to read; the memory file of a process fails
+        // on its first read, as a medium can fail half-way.
+        {{"-x", "16", "-w", "0", "--device", at_folder},
+         "--device file \"" + ::testing::TempDir() +
+             "\" cannot be read: is a directory, not a regular file"},
         {{"-x", "16", "-w", "0", "--device", "tACC=5", "--board", "@/proc/self/mem"},
-         R"(--board file "/proc/self/mem" cannot be read)"},
+         R"(--board file "/proc/self/mem" cannot be read: Input/output error)"},
+        {{"-x", "16", "-w", "0", "--device", "@/dev/zero"},
+         R"(--device file "/dev/zero" cannot be read: is a character device, not a regular file)"},
+        {{"-x", "16", "-w", "0", "--device", "@"},
+         "--device file cannot be read: no file name after @"},
         {{"-x", "16", "-w", "0", "--device"}, "--device needs a value (see acbus --help)"},
         {{"-x", "16", "-w", "0", "--board", "latch=5"},
          "--board needs --device (see acbus --help)"},
+        {{"-x", "16", "-w", "0", "--device", at_empty, "--board", "latch=5"},
+         "--device gives no value"},
         {{"--solve", "-x", "16"}, "--solve needs --device (see acbus --help)"},
         {{"--solve", "--device", "tACC=5"},
          "--solve needs --xtal, --wait or both (see acbus --help)"},
@@ -169,6 +192,63 @@ TEST(DesignOptions, UsageErrorsNameTheFault) {
         EXPECT_EQ(command.usage_error, row.message);
     }
     std::remove(bad_line.c_str());
+    std::remove(empty.c_str());
+}
+
+// A device file is a few hundred bytes: one of more than 64 KiB or with a
+// line of more than 1 KiB is refused, by its name and the line, and one just
+// within both bounds is read. Text that would hide in the terminal is shown,
+// and a decimal comma is named as one.
+TEST(DesignOptions, AFileIsReadWithinItsBounds) {
+    const std::string full = written(
+        "design_options_full.txt", "tACC=150\n" + comment_lines(63, 1024) + std::string(1015, '#'));
+    const std::string over = written(
+        "design_options_over.txt", "tACC=150\n" + comment_lines(63, 1024) + std::string(1016, '#'));
+    const std::string widest =
+        written("design_options_widest.txt", "tACC=150\r\n" + std::string(1024, '#') + "\r\n");
+    const std::string wide =
+        written("design_options_wide.txt", "latch=5\n" + std::string(1025, '#') + "\nlatch=-1\n");
+    // Two files of an editor that starts each with a byte-order mark, one
+    // after the other: the second mark would stand unseen before "tDF".
+    const std::string joined =
+        written("design_options_joined.txt", "\xef\xbb\xbftACC=150\n\xef\xbb\xbftDF=50\n");
+    const std::string comma = written("design_options_comma.txt", "tACC = 1,5\n");
+    for (const std::string& path : {full, widest}) {
+        const std::string at_path = "@" + path;
+        const CommandLine command = read_command_line({"-x", "16", "-w", "0", "--device", at_path});
+        EXPECT_EQ(command.action, Action::batch) << command.usage_error;
+        EXPECT_EQ(given(command, tACC), "150") << path;
+    }
+    // The arguments own their text: "@" and a path make a new string.
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } rows[] = {
+        {{"-x", "16", "-w", "0", "--device", "@" + over},
+         "--device file \"" + over + "\" is larger than 64 KiB"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=5", "--board", "@" + wide},
+         "--board file \"" + wide + "\" line 2 is longer than 1 KiB"},
+        {{"-x", "16", "-w", "0", "--device", "@" + joined},
+         "--device file \"" + joined +
+             "\" line 2: name \"\\u{FEFF}tDF\" is not a device value (see acbus --help)"},
+        // A decimal comma, in a file and in a list, where it parts the value.
+        {{"-x", "16", "-w", "0", "--device", "@" + comma},
+         "--device file \"" + comma +
+             "\" line 1: tACC value \"1,5\" is not a number of ns: decimals take a point, not a "
+             "comma"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=1,5"},
+         R"(--device tACC value "1,5" is not a number of ns: decimals take a point, not a comma)"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=150", "--board", "latch=2, 5"},
+         R"(--board latch value "2,5" is not a number of ns: decimals take a point, not a comma)"},
+    };
+    for (const auto& row : rows) {
+        const CommandLine command =
+            read_command_line(Arguments(row.arguments.begin(), row.arguments.end()));
+        EXPECT_EQ(command.action, Action::usage_error) << row.message;
+        EXPECT_EQ(command.usage_error, row.message);
+    }
+    for (const std::string& path : {full, over, widest, wide, joined, comma})
+        std::remove(path.c_str());
 }
 
 TEST(DesignOptions, TheHelpNamesEveryValueAndAlias) {

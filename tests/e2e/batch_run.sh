@@ -39,6 +39,38 @@ run -x $'\e]0;x\a\e[2J' -w 0
 expect_eq "status of a value with control bytes" "$status" 2
 expect_eq "control bytes in a message" "$(cat err)" 'acbus: -x value "\e]0;x\x07\e[2J" is not a number'
 
+# Characters that would not be seen are named by their code: "t<U+202E>CCA"
+# would show as "tACC", a zero-width space as nothing at all.
+LC_ALL=C.UTF-8 run -x $'16\xe2\x80\x8b' -w 0
+expect_eq "a zero-width space in a message" "$(cat err)" 'acbus: -x value "16\u{200B}" is not a number'
+LC_ALL=C.UTF-8 run --format $'t\xe2\x80\xaeCCA'
+expect_eq "a direction override in a message" "$(cat err)" \
+    'acbus: unknown format "t\u{202E}CCA": report, table, csv, json, svg or html'
+
+# A value of 100,000 characters is quoted to 60, then an ellipsis in the
+# character set of the locale (LC_ALL, else LC_CTYPE, else LANG, the first
+# that is set and not empty), on one line.
+long_value=$(head -c 100000 /dev/zero | tr '\0' '9')
+shown="acbus: -x value \"${long_value:0:60}"
+for case in "C.UTF-8 - - …" "C en_US.UTF-8 en_US.UTF-8 ..." "- en_US.UTF-8 C …" "- - C.utf8 …" \
+    "- - C ..." "- - - ..." "'' C.UTF-8 - …"; do
+    eval "set -- $case"
+    environment=(env -u LC_ALL -u LC_CTYPE -u LANG)
+    [ "$1" = - ] || environment+=("LC_ALL=$1")
+    [ "$2" = - ] || environment+=("LC_CTYPE=$2")
+    [ "$3" = - ] || environment+=("LANG=$3")
+    "${environment[@]}" "$acbus" -x "$long_value" -w 0 >out 2>err </dev/null
+    status=$?
+    expect_eq "status of a long value under $case" "$status" 2
+    expect_eq "message of a long value under $case" "$(cat err)" \
+        "$shown$4\" is longer than an entry (255 characters)"
+    expect_eq "nothing on standard output for a long value under $case" "$(wc -c <out)" 0
+done
+# Where the locale is not UTF-8 a character beyond ASCII is named by its code.
+LC_ALL=C run -x $'16\xc2\xb5s' -w 0
+expect_eq "a character beyond ASCII in a message for ASCII" "$(cat err)" \
+    'acbus: -x value "16\u{00B5}s" is not a number'
+
 # Lists whose product could never be held, 20,000 crystals by 100,000 wait
 # states: the run computes in bounded memory, with nothing written yet.
 "$acbus" -x "$(seq -s, 1 20000)" -w "$(printf '0-999,%.0s' {1..99})0-999" >out 2>err &

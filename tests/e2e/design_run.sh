@@ -324,9 +324,88 @@ check_usage '--board name "tACC" is not a board value (see acbus --help)' \
 printf 'tACC = 150\ntOE = 6O\n' >device.txt
 check_usage '--device file "device.txt" line 2: tOE value "6O" is not a number of ns' \
     -x 16 -w 0 --device @device.txt
+check_usage '--device tACC value "1,5" is not a number of ns: decimals take a point, not a comma' \
+    -x 16 -w 0 --device tACC=1,5
+: >empty.txt
+check_usage '--device gives no value' -x 16 -w 0 --device @empty.txt --board latch=5
+
+# --- files that cannot be read, and why ---------------------------------------
+check_usage '--device file "missing.txt" cannot be read: No such file or directory' \
+    -x 16 -w 0 --device @missing.txt
+check_usage '--device file cannot be read: no file name after @' -x 16 -w 0 --device @
 mkdir parts
-check_usage '--device file "parts" cannot be read' -x 16 -w 0 --device @parts
-check_usage '--device file "/proc/self/mem" cannot be read' -x 16 -w 0 --device @/proc/self/mem
+check_usage '--device file "parts" cannot be read: is a directory, not a regular file' \
+    -x 16 -w 0 --device @parts
+check_usage '--device file "/proc/self/mem" cannot be read: Input/output error' \
+    -x 16 -w 0 --device @/proc/self/mem
+# Devices that never end, and a FIFO that nobody writes: each is refused at
+# once, not read until memory or patience runs out.
+check_usage '--device file "/dev/zero" cannot be read: is a character device, not a regular file' \
+    -x 16 -w 0 --device @/dev/zero
+check_usage '--board file "/dev/urandom" cannot be read: is a character device, not a regular file' \
+    -x 16 -w 0 --device tACC=150 --board @/dev/urandom
+mkfifo pipe
+timeout 10 "$acbus" -x 16 -w 0 --device @pipe >out 2>err </dev/null
+status=$?
+expect_eq "status of a FIFO that nobody writes" "$status" 2
+expect_eq "message of a FIFO that nobody writes" "$(cat err)" \
+    'acbus: --device file "pipe" cannot be read: is a FIFO, not a regular file'
+expect_eq "nothing on standard output for a FIFO" "$(wc -c <out)" 0
+
+# A file its reader may not read: root reads anything, so root runs the case
+# as nobody.
+printf 'tACC = 150\n' >secret.txt
+chmod 000 secret.txt
+if [ "$(id -u)" = 0 ]; then
+    if setpriv --reuid=65534 --regid=65534 --clear-groups "$acbus" --version >/dev/null 2>&1; then
+        chmod 755 "$work"
+        as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    else
+        echo "SKIP: an unreadable file: root cannot run the program as nobody here (no setpriv, or nobody may not reach it)"
+        as_nobody=()
+    fi
+else
+    as_nobody=(env)
+fi
+if [ ${#as_nobody[@]} -gt 0 ]; then
+    "${as_nobody[@]}" "$acbus" -x 16 -w 0 --device @secret.txt >out 2>err </dev/null
+    status=$?
+    expect_eq "status of an unreadable file" "$status" 2
+    expect_eq "message of an unreadable file" "$(cat err)" \
+        'acbus: --device file "secret.txt" cannot be read: Permission denied'
+    expect_eq "nothing on standard output for an unreadable file" "$(wc -c <out)" 0
+fi
+
+# --- files that are too large, and what a message shows of them ---------------
+# A 100 MB file (sparse: it takes no room) is refused by its size, unread.
+truncate -s 100M huge.txt
+check_usage '--device file "huge.txt" is larger than 64 KiB' -x 16 -w 0 --device @huge.txt
+{
+    printf 'latch = 5\n'
+    head -c 1025 /dev/zero | tr '\0' '#'
+    printf '\n'
+} >wide.txt
+check_usage '--board file "wide.txt" line 2 is longer than 1 KiB' \
+    -x 16 -w 0 --device tACC=150 --board @wide.txt
+# A file of NUL bytes and a name of 100,000 characters: each quoted to 60.
+head -c 1000 /dev/zero >nul.txt
+nuls=$(printf '\\x00%.0s' {1..60})
+LC_ALL=C.UTF-8 check_usage \
+    "--device file \"nul.txt\" line 1: name \"$nuls…\" is not a device value (see acbus --help)" \
+    -x 16 -w 0 --device @nul.txt
+long_name=$(head -c 100000 /dev/zero | tr '\0' 'n')
+LC_ALL=C run -x 16 -w 0 --device "$long_name=5"
+expect_eq "status of a name of 100,000 characters" "$status" 2
+expect_eq "message of a name of 100,000 characters" "$(cat err)" \
+    "acbus: --device name \"${long_name:0:60}...\" is not a device value (see acbus --help)"
+# Two device files of an editor that starts each with a byte-order mark, one
+# after the other: the second mark stands visibly before its name.
+printf '\xef\xbb\xbftACC = 150\n' >first.txt
+printf '\xef\xbb\xbftDF = 50\n' >second.txt
+cat first.txt second.txt >both.txt
+LC_ALL=C.UTF-8 check_usage \
+    '--device file "both.txt" line 2: name "\u{FEFF}tDF" is not a device value (see acbus --help)' \
+    -x 16 -w 0 --device @both.txt
 
 # A fault of the calculation, as in batch use.
 run --solve -x 16,0 --device tACC=150
