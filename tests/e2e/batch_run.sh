@@ -188,6 +188,37 @@ expect_eq "status of a report file refused" "$?" 3
 expect_eq "message of a report file refused" "$(cat err)" "acbus: ACBUSREP: Too many files"
 expect_eq "nothing on standard output when the report file is refused" "$(wc -c <out)" 0
 
+# --- a slow or failing standard output ---------------------------------------
+# A pipe that another program made non-blocking, read slowly: every format
+# still arrives whole, byte for byte as on a file.
+cat >slow_reader.py <<'PYTHON'
+import os, subprocess, sys, time
+read_end, write_end = os.pipe()
+os.set_blocking(write_end, False)
+program = subprocess.Popen(sys.argv[2:], stdout=write_end)
+os.close(write_end)
+received = bytearray()
+while True:
+    time.sleep(0.0005)
+    try:
+        block = os.read(read_end, 4096)
+    except BlockingIOError:
+        continue
+    if not block:
+        break
+    received += block
+status = program.wait()
+open(sys.argv[1], "wb").write(received)
+sys.exit(status)
+PYTHON
+for format in report csv json html; do
+    "$acbus" -x 12,16,20 -w 0-15 --format "$format" >expected 2>/dev/null
+    python3 slow_reader.py received "$acbus" -x 12,16,20 -w 0-15 --format "$format" 2>err
+    expect_eq "status of $format through a slow non-blocking pipe" "$?" 0
+    expect_eq "message of $format through a slow non-blocking pipe" "$(cat err)" ""
+    cmp -s received expected || fail "$format through a slow non-blocking pipe: $(wc -c <received) of $(wc -c <expected) bytes"
+done
+
 # --- no console ----------------------------------------------------------------
 # Standard input is never read: an input that never ends does not hold the run.
 if ! timeout 20 "$acbus" -x 16 -w 0 > out 2>&1 < <(sleep 60); then
