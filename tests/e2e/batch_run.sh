@@ -219,6 +219,28 @@ for format in report csv json html; do
     cmp -s received expected || fail "$format through a slow non-blocking pipe: $(wc -c <received) of $(wc -c <expected) bytes"
 done
 
+# An output that refuses a write ends the run at once, with status 3: the
+# rest is never computed. Drawing every picture of these 20,000 combinations
+# takes the test build minutes of processor time and the refusal a fraction of
+# a second, so a limit of a few seconds of processor time tells them apart.
+crystals=$(seq -s, 1 2000)
+html_run() { "$acbus" -x "$crystals" -w 0-9 --format html; }
+full_output() { html_run >/dev/full; }
+closed_output() { html_run >&-; }
+reader_gone() { html_run | true; }
+for way in full_output closed_output reader_gone; do
+    (
+        ulimit -t 4
+        trap '' PIPE
+        set -o pipefail
+        "$way"
+    ) 2>err
+    status=$?
+    expect_eq "status after the output refused a write ($way)" "$status" 3
+    expect_eq "message after the output refused a write ($way)" "$(cat err)" \
+        "acbus: standard output could not be written"
+done
+
 # --- no console ----------------------------------------------------------------
 # Standard input is never read: an input that never ends does not hold the run.
 if ! timeout 20 "$acbus" -x 16 -w 0 > out 2>&1 < <(sleep 60); then
