@@ -75,13 +75,15 @@ using Names = std::vector<std::string>;
 struct InjectedFault {
     char step = 0;
     int error = 0;
+    int at = 1;    // the call of that step that fails: 1 the first
+    int made = 0;  // the calls of that step so far
 };
 InjectedFault injected;
 std::string call_trace;
 
 bool fails_here(char step) {
     call_trace += step;
-    if (injected.step != step) return false;
+    if (injected.step != step || ++injected.made != injected.at) return false;
     errno = injected.error;
     return true;
 }
@@ -526,6 +528,8 @@ TEST_F(PosixFiles, ACommitThatFailsLeavesTheOldFileWholeAndNothingElse) {
         {{'l', EIO}, FileStatus::media_error},
         {{'l', EPERM}, FileStatus::write_protected},
         {{'l', EMLINK}, FileStatus::refused},
+        {{'l', ENOSPC, 2}, FileStatus::no_room},
+        {{'l', EPERM, 2}, FileStatus::write_protected},
     };
     for (const Way& way : WAYS) {
         if (way.unnamed && !has_unnamed_files(dir)) continue;
@@ -549,20 +553,83 @@ TEST_F(PosixFiles, ACommitThatFailsLeavesTheOldFileWholeAndNothingElse) {
     }
 }
 
+TEST_F(PosixFiles, ACommitThatFailsWithoutAnOldFileLeavesNothing) {
+    struct Case {
+        InjectedFault fault;
+        FileStatus status;
+    };
+    const Case cases[] = {
+        {{'f', EIO}, FileStatus::media_error},
+        {{'l', ENOSPC}, FileStatus::no_room},
+        // After the new file took the report's name.
+        {{'c', EIO}, FileStatus::media_error},
+        {{'c', EDQUOT}, FileStatus::no_room},
+    };
+    for (const Way& way : WAYS) {
+        if (way.unnamed && !has_unnamed_files(dir)) continue;
+        const HostFiles traced = posix_file_services(way.calls);
+        for (const Case& c : cases) {
+            if (c.fault.step == 'l' && !way.unnamed) continue;
+            SCOPED_TRACE(std::string(way.name) + " " + c.fault.step + " " +
+                         std::strerror(c.fault.error));
+            std::filesystem::remove(report);
+            injected = {};
+            int handle = -1;
+            ASSERT_EQ(traced.create(report, handle), FileStatus::ok);
+            ASSERT_EQ(traced.write_record(handle, 0, filled('n').data()), FileStatus::ok);
+            injected = c.fault;
+            EXPECT_EQ(traced.commit(handle), c.status);
+            injected = {};
+            EXPECT_EQ(entries_of(dir), Names{});
+            EXPECT_FALSE(is_open(handle));
+        }
+    }
+}
+
+// An unnamed file takes the report's name straight where no old report has
+// it; beside an old one the link to its own name fails, and it goes by way of
+// a hidden name.
 TEST_F(PosixFiles, TheRecordsReachTheDiskBeforeTheNameMovesToThem) {
     injected = {};
     for (const Way& way : WAYS) {
-        SCOPED_TRACE(way.name);
         if (way.unnamed && !has_unnamed_files(dir)) continue;
         const HostFiles traced = posix_file_services(way.calls);
-        int handle = -1;
-        ASSERT_EQ(traced.create(report, handle), FileStatus::ok);
-        ASSERT_EQ(traced.write_record(handle, 0, filled('n').data()), FileStatus::ok);
-        call_trace.clear();
-        EXPECT_EQ(traced.commit(handle), FileStatus::ok);
-        EXPECT_EQ(call_trace, way.unnamed ? "flcr" : "fcr");
-        EXPECT_EQ(contents(report), std::string(128, 'n'));
+        for (const bool old_exists : {false, true}) {
+            SCOPED_TRACE(std::string(way.name) + (old_exists ? ", an old report" : ", none"));
+            std::filesystem::remove(report);
+            if (old_exists) write_plain_file(report, "old report");
+            int handle = -1;
+            ASSERT_EQ(traced.create(report, handle), FileStatus::ok);
+            ASSERT_EQ(traced.write_record(handle, 0, filled('n').data()), FileStatus::ok);
+            call_trace.clear();
+            EXPECT_EQ(traced.commit(handle), FileStatus::ok);
+            EXPECT_EQ(call_trace, !way.unnamed ? "fcr" : old_exists ? "fllcr" : "flc");
+            EXPECT_EQ(contents(report), std::string(128, 'n'));
+            EXPECT_EQ(entries_of(dir), Names{"ACBUSREP"});
+        }
     }
+}
+
+// The moment the unnamed file takes a name is the one a SIGKILL could leave a
+// hidden file at; where no old report has the name, that name is the report's.
+TEST_F(PosixFiles, ASigkillAsTheNewReportTakesItsNameLeavesOnlyThatReport) {
+    if (!has_unnamed_files(dir)) GTEST_SKIP() << "no unnamed files here: a hidden file stays";
+    const FileSystemCalls killed_at_link{
+        traced_open, traced_fsync, traced_close,
+        [](int from_dir, const char* from, int to_dir, const char* to, int flags) {
+            const int linked = linkat(from_dir, from, to_dir, to, flags);
+            if (linked == 0) kill(getpid(), SIGKILL);
+            return linked;
+        },
+        traced_rename};
+    injected = {};
+    const int status = exit_status_of_child([&] {
+        const HostFiles services = posix_file_services(killed_at_link);
+        return static_cast<int>(replace_report(services, report)) + 20;
+    });
+    EXPECT_EQ(status, 128 + SIGKILL);
+    EXPECT_EQ(entries_of(dir), Names{"ACBUSREP"});
+    EXPECT_EQ(contents(report), std::string(128, 'n'));
 }
 
 // Runs `check` in a child as the user nobody, when the test runs as root; 77
