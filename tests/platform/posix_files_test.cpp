@@ -103,10 +103,11 @@ int traced_linkat(int from_dir, const char* from, int to_dir, const char* to, in
 int traced_rename(const char* from, const char* to) {
     return fails_here('r') ? -1 : rename(from, to);
 }
-// As a system without unnamed files answers.
+// As a system without unnamed files answers, with this error.
+int unnamed_file_refusal = EOPNOTSUPP;
 int open_without_unnamed_files(const char* path, int flags, mode_t mode) {
     if ((flags & O_TMPFILE) == O_TMPFILE) {
-        errno = EOPNOTSUPP;
+        errno = unnamed_file_refusal;
         return -1;
     }
     return traced_open(path, flags, mode);
@@ -352,6 +353,7 @@ TEST_F(PosixFiles, TheNewFileTakesTheOldOnesPermissionBits) {
         {0, 022, 0644},    {0, 077, 0600},     {0600, 022, 0600},
         {0640, 077, 0640}, {0666, 022, 0666},  {0200, 022, 0200},
         {0604, 0, 0604},   {04755, 022, 0755},  // set-user-ID and the like are not permission bits
+        {0, 002, 0664},
     };
     injected = {};
     for (const Way& way : WAYS) {
@@ -630,6 +632,45 @@ TEST_F(PosixFiles, ASigkillAsTheNewReportTakesItsNameLeavesOnlyThatReport) {
     EXPECT_EQ(status, 128 + SIGKILL);
     EXPECT_EQ(entries_of(dir), Names{"ACBUSREP"});
     EXPECT_EQ(contents(report), std::string(128, 'n'));
+}
+
+// The descriptor is gone after an interrupted close, and the records were on
+// the disk before it: the commit goes on.
+TEST_F(PosixFiles, AnInterruptedCloseStillCommits) {
+    for (const Way& way : WAYS) {
+        if (way.unnamed && !has_unnamed_files(dir)) continue;
+        const HostFiles traced = posix_file_services(way.calls);
+        for (const bool old_exists : {false, true}) {
+            SCOPED_TRACE(std::string(way.name) + (old_exists ? ", an old report" : ", none"));
+            std::filesystem::remove(report);
+            if (old_exists) write_plain_file(report, "old report");
+            injected = {'c', EINTR};
+            EXPECT_EQ(replace_report(traced, report), FileStatus::ok);
+            injected = {};
+            EXPECT_EQ(contents(report), std::string(128, 'n'));
+            EXPECT_EQ(entries_of(dir), Names{"ACBUSREP"});
+        }
+    }
+}
+
+// Each error by which a system or a file system refuses an unnamed file.
+TEST_F(PosixFiles, WithoutUnnamedFilesTheNewFileHasAHiddenName) {
+    injected = {};
+    const HostFiles services = posix_file_services(WITHOUT_UNNAMED_FILES);
+    for (const int refusal : {EOPNOTSUPP, EISDIR, EINVAL}) {
+        SCOPED_TRACE(std::strerror(refusal));
+        std::filesystem::remove(report);
+        unnamed_file_refusal = refusal;
+        int handle = -1;
+        ASSERT_EQ(services.create(report, handle), FileStatus::ok);
+        const Names while_written = entries_of(dir);
+        ASSERT_EQ(while_written.size(), 1u);
+        EXPECT_EQ(while_written[0].rfind(".ACBUSREP.", 0), 0u) << while_written[0];
+        ASSERT_EQ(services.write_record(handle, 0, filled('n').data()), FileStatus::ok);
+        EXPECT_EQ(services.commit(handle), FileStatus::ok);
+        EXPECT_EQ(entries_of(dir), Names{"ACBUSREP"});
+    }
+    unnamed_file_refusal = EOPNOTSUPP;
 }
 
 // Runs `check` in a child as the user nobody, when the test runs as root; 77
