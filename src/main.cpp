@@ -1,4 +1,3 @@
-#include <iostream>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -20,11 +19,12 @@ int main(int argc, char* argv[]) {
                                          acbus::argument_sources_for_process());
             if (command.action != acbus::CommandLine::Action::dialogue)
                 return acbus::run_without_dialogue(command, acbus::quiet_host_for_process,
-                                                   std::cout, std::cerr);
+                                                   acbus::standard_output_stream(),
+                                                   acbus::standard_error_stream());
             std::optional<acbus::Host> host = acbus::console_host_for_process();
             if (!host) return acbus::STATUS_NO_CONSOLE;
             acbus::Console console = acbus::console_start(std::move(*host));
             return acbus::run_timing_report(console);
         },
-        std::cerr);
+        acbus::standard_error_stream());
 }

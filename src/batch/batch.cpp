@@ -1,8 +1,12 @@
 #include "batch/batch.h"
 
+#include <ostream>
+#include <string_view>
+
 #include "batch/combination_timings.h"
 #include "batch/design_answers.h"
 #include "batch/design_formats.h"
+#include "batch/format_text.h"
 #include "batch/output_formats.h"
 #include "console/exit_status.h"
 #include "console/file_channel.h"
@@ -39,6 +43,26 @@ bool write_report_file(const BatchTimings& timings, const std::function<Host()>&
     }
 }
 
+// The first write that standard output refuses ends the writing: nothing
+// after it could reach the reader, so nothing more is computed for it.
+struct OutputRefused {};
+
+TextOutput written_to(std::ostream& out) {
+    return [&out](std::string_view piece) {
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        if (!out) throw OutputRefused{};
+    };
+}
+
+// Writes with `write`, up to the first refused write.
+template <class Write>
+void write_until_refused(const Write& write) {
+    try {
+        write();
+    } catch (const OutputRefused&) {
+    }
+}
+
 // Every byte reached standard output, or the run failed.
 int finish_output(std::ostream& out, std::ostream& err) {
     out.flush();
@@ -56,9 +80,7 @@ int run_design(const BatchRequest& request, std::ostream& out, std::ostream& err
             err << PROGRAM << values << ": " << error_message(error_code) << '\n';
         });
     if (survey.faulted) return STATUS_ABANDONED;
-    write_design(request, survey, [&](std::string_view piece) {
-        if (out) out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-    });
+    write_until_refused([&] { write_design(request, survey, written_to(out)); });
     const int status = finish_output(out, err);
     if (status != STATUS_NORMAL) return status;
     return survey.all_met ? STATUS_NORMAL : STATUS_CHECK_FAILED;
@@ -82,9 +104,7 @@ int run_batch(const BatchRequest& request, const std::function<Host()>& quiet_ho
     if (failed) return STATUS_ABANDONED;
     if (request.write_report_file && !write_report_file(timings, quiet_host, err))
         return STATUS_ABANDONED;
-    write_timings(timings, request.format, [&](std::string_view piece) {
-        if (out) out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-    });
+    write_until_refused([&] { write_timings(timings, request.format, written_to(out)); });
     return finish_output(out, err);
 }
 

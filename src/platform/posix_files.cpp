@@ -20,8 +20,11 @@ namespace {
 // ---- New files awaiting their name ----------------------------------------
 // A file is written without a name where the system has unnamed files
 // (O_TMPFILE), and otherwise under a hidden name of its own; it takes its real
-// name only when it is committed, by way of a hidden name when it had none.
-// So after a SIGKILL nothing is left where unnamed files exist. The paths live
+// name only when it is committed: an unnamed file straight, where no old file
+// has that name, and otherwise by way of a hidden name and a rename. So where
+// unnamed files exist a SIGKILL leaves nothing but the old file or the new
+// one, except between the link to the hidden name and the rename over an old
+// file. The paths live
 // in fixed buffers so that the cleanup of a terminating signal can remove
 // every named new file without allocating; the step that names or removes a
 // new file and the flag that records it happen with the terminating signals
@@ -193,6 +196,38 @@ void remove_new_file(const FileSystemCalls& calls, NewFile& file) {
     forget_new_file(file);
 }
 
+// Closes the new file after it took its real name; when the close fails the
+// name is taken away again, unless someone else's file stands there by now.
+FileStatus close_named_in_place(const FileSystemCalls& calls, NewFile& file) {
+    struct stat linked {};
+    const bool seen = fstat(file.handle, &linked) == 0;
+    // EINTR: the descriptor is gone, and the data was already on the disk.
+    if (calls.close(file.handle) == 0 || errno == EINTR) return FileStatus::ok;
+    const FileStatus status = file_status_of_errno(errno, true);
+    struct stat there {};
+    if (seen && lstat(file.name, &there) == 0 && there.st_dev == linked.st_dev &&
+        there.st_ino == linked.st_ino)
+        unlink(file.name);
+    return status;
+}
+
+// Gives an unnamed new file its real name in one step, where no file has it:
+// the name then holds the whole new file, and no moment of the commit leaves
+// a hidden one. Ok with nothing done (`named_in_place` false) when a file has
+// the name, which the new one must replace by a rename.
+FileStatus link_in_place(const FileSystemCalls& calls, NewFile& file, bool& named_in_place) {
+    named_in_place = false;
+    const std::string source = descriptor_path(file.handle);
+    for (;;) {
+        if (calls.linkat(AT_FDCWD, source.c_str(), AT_FDCWD, file.name, AT_SYMLINK_FOLLOW) == 0) {
+            named_in_place = true;
+            return FileStatus::ok;
+        }
+        if (errno == EINTR) continue;
+        return errno == EEXIST ? FileStatus::ok : file_status_of_errno(errno, true);
+    }
+}
+
 // The records reach the disk before the name moves to them, so even a crash
 // leaves the old file or the new one; a failure of any step leaves the old one.
 FileStatus replace_by_new_file(const FileSystemCalls& calls, NewFile& file) {
@@ -200,7 +235,16 @@ FileStatus replace_by_new_file(const FileSystemCalls& calls, NewFile& file) {
     if (calls.fsync(file.handle) != 0) {
         status = file_status_of_errno(errno, true);
     } else if (!file.named.load()) {
-        status = name_new_file(calls, file);
+        bool named_in_place = false;
+        status = link_in_place(calls, file, named_in_place);
+        if (status == FileStatus::ok && named_in_place) {
+            status = close_named_in_place(calls, file);
+            forget_new_file(file);
+            return status;
+        }
+        // An old file has the name: the new one goes beside it under a hidden
+        // name, until the rename. A SIGKILL between the two leaves that name.
+        if (status == FileStatus::ok) status = name_new_file(calls, file);
     }
     if (status != FileStatus::ok) {
         remove_new_file(calls, file);

@@ -27,8 +27,9 @@ FileSystemCalls system_file_calls();
 // that is a regular file, else mode 0666 less the umask; refused when the old
 // one is a directory or a regular file without write permission for its owner
 // (a link is not followed). write_record = pwrite at record × 128; commit =
-// fsync, a hidden name for an unnamed file (linkat), close, and rename over the
-// old name, where a failure of any of them removes the new file; discard =
+// fsync, then for an unnamed file its own name (linkat) and close where nothing
+// has that name, and otherwise a hidden name (linkat), close and rename over
+// the old name, where a failure of any of them removes the new file; discard =
 // close, and unlink of a named one. A terminating signal removes every new file that is
 // not yet committed (the process host installs the handlers); the process must
 // not change its directory while one is open.

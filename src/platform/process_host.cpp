@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/fd_io.h"
+#include "platform/fd_output_stream.h"
 #include "platform/posix_files.h"
 #include "platform/redirected_host.h"
 #include "platform/signal_handlers.h"
@@ -41,6 +42,23 @@ Host redirected_host() {
 }
 
 }  // namespace
+
+std::ostream& standard_output_stream() {
+    // A batch output's pieces are some tens of kilobytes; a buffer of the
+    // same order takes each in one or two writes.
+    static FdOutputBuffer buffer(OUTPUT_FD, 64 * 1024);
+    static std::ostream stream(&buffer);
+    return stream;
+}
+
+std::ostream& standard_error_stream() {
+    static FdOutputBuffer buffer(ERROR_FD, 0);
+    static std::ostream stream(&buffer);
+    // A message comes after the output written before it.
+    static const bool tied = (stream.tie(&standard_output_stream()), true);
+    (void)tied;
+    return stream;
+}
 
 void ignore_write_signals() {
     signal(SIGPIPE, SIG_IGN);

@@ -3,6 +3,7 @@
 // dispositions). Only main includes this header, once, at the start.
 
 #include <optional>
+#include <ostream>
 
 #include "console/argument_sources.h"
 #include "console/host.h"
@@ -26,6 +27,14 @@ Host quiet_host_for_process();
 // What reading the arguments needs of this process: its files, and the
 // character set of its locale for the messages.
 ArgumentSources argument_sources_for_process();
+
+// Standard output and standard error as streams that wait while a
+// non-blocking output is full, so that a slow reader gets every byte. Standard
+// output is buffered and written when the buffer is full and at each flush;
+// standard error goes out at once, after what standard output holds. A stream
+// goes bad at its first failed write and writes nothing more.
+std::ostream& standard_output_stream();
+std::ostream& standard_error_stream();
 
 // Makes a closed output and a file-size limit come back as the errors EPIPE and
 // EFBIG of the write that meets them, instead of ending the process.

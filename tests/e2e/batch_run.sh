@@ -220,6 +220,59 @@ expect_eq "status of a report file refused" "$?" 3
 expect_eq "message of a report file refused" "$(cat err)" "acbus: ACBUSREP: Too many files"
 expect_eq "nothing on standard output when the report file is refused" "$(wc -c <out)" 0
 
+# --- a slow or failing standard output ---------------------------------------
+# A pipe that another program made non-blocking, read slowly: every format
+# still arrives whole, byte for byte as on a file.
+cat >slow_reader.py <<'PYTHON'
+import os, subprocess, sys, time
+read_end, write_end = os.pipe()
+os.set_blocking(write_end, False)
+program = subprocess.Popen(sys.argv[2:], stdout=write_end)
+os.close(write_end)
+received = bytearray()
+while True:
+    time.sleep(0.0005)
+    try:
+        block = os.read(read_end, 4096)
+    except BlockingIOError:
+        continue
+    if not block:
+        break
+    received += block
+status = program.wait()
+open(sys.argv[1], "wb").write(received)
+sys.exit(status)
+PYTHON
+for format in report csv json html; do
+    "$acbus" -x 12,16,20 -w 0-15 --format "$format" >expected 2>/dev/null
+    python3 slow_reader.py received "$acbus" -x 12,16,20 -w 0-15 --format "$format" 2>err
+    expect_eq "status of $format through a slow non-blocking pipe" "$?" 0
+    expect_eq "message of $format through a slow non-blocking pipe" "$(cat err)" ""
+    cmp -s received expected || fail "$format through a slow non-blocking pipe: $(wc -c <received) of $(wc -c <expected) bytes"
+done
+
+# An output that refuses a write ends the run at once, with status 3: the
+# rest is never computed. Drawing every picture of these 20,000 combinations
+# takes the test build minutes of processor time and the refusal a fraction of
+# a second, so a limit of a few seconds of processor time tells them apart.
+crystals=$(seq -s, 1 2000)
+html_run() { "$acbus" -x "$crystals" -w 0-9 --format html; }
+full_output() { html_run >/dev/full; }
+closed_output() { html_run >&-; }
+reader_gone() { html_run | true; }
+for way in full_output closed_output reader_gone; do
+    (
+        ulimit -t 4
+        trap '' PIPE
+        set -o pipefail
+        "$way"
+    ) 2>err
+    status=$?
+    expect_eq "status after the output refused a write ($way)" "$status" 3
+    expect_eq "message after the output refused a write ($way)" "$(cat err)" \
+        "acbus: standard output could not be written"
+done
+
 # --- no console ----------------------------------------------------------------
 # Standard input is never read: an input that never ends does not hold the run.
 if ! timeout 20 "$acbus" -x 16 -w 0 > out 2>&1 < <(sleep 60); then

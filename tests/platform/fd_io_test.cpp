@@ -1,10 +1,13 @@
 // Reading keys' bytes from a descriptor: what a poll finds, the order of the
-// bytes across reads, and the end.
+// bytes across reads, and the end; a bounded write to an output nobody reads.
 
 #include "platform/fd_io.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -121,6 +124,39 @@ TEST(FdByteSource, TheWakerEndsOnlyTheWaitForAKey) {
     EXPECT_EQ(as_text(source(0)), "<timeout>");
     input.send("8");
     EXPECT_EQ(as_text(source(0)), "8");
+}
+
+// Signals that keep arriving cut every wait of the write short; the bound is
+// still the whole write's. Runs in a child, whose signals and timers are its
+// own; a write that never ends is ended by the child's alarm.
+TEST(WriteWithin, AFullOutputUnderArrivingSignalsStillEndsAtTheBound) {
+    InputPipe output;
+    const pid_t child = fork();
+    if (child == 0) {
+        const int fd = output.ends[1];
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        const std::string block(4096, 'x');
+        while (write(fd, block.data(), block.size()) > 0) {
+        }
+        if (write(fd, "x", 1) != -1) _exit(10);  // full to the last byte
+        struct sigaction interrupting {};
+        interrupting.sa_handler = [](int) {};  // no SA_RESTART: each one ends a poll
+        if (sigaction(SIGUSR1, &interrupting, nullptr) != 0) _exit(11);
+        sigevent event{};
+        event.sigev_notify = SIGEV_SIGNAL;
+        event.sigev_signo = SIGUSR1;
+        timer_t timer{};
+        if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) _exit(12);
+        const itimerspec every_2_ms{{0, 2000000}, {0, 2000000}};
+        if (timer_settime(timer, 0, &every_2_ms, nullptr) != 0) _exit(13);
+        alarm(20);
+        _exit(write_within(fd, "bytes", 100) ? 14 : 0);
+    }
+    output.close_writer();
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "the write did not end: " << strsignal(WTERMSIG(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

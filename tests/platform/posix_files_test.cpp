@@ -75,13 +75,15 @@ using Names = std::vector<std::string>;
 struct InjectedFault {
     char step = 0;
     int error = 0;
+    int at = 1;    // the call of that step that fails: 1 the first
+    int made = 0;  // the calls of that step so far
 };
 InjectedFault injected;
 std::string call_trace;
 
 bool fails_here(char step) {
     call_trace += step;
-    if (injected.step != step) return false;
+    if (injected.step != step || ++injected.made != injected.at) return false;
     errno = injected.error;
     return true;
 }
@@ -101,10 +103,11 @@ int traced_linkat(int from_dir, const char* from, int to_dir, const char* to, in
 int traced_rename(const char* from, const char* to) {
     return fails_here('r') ? -1 : rename(from, to);
 }
-// As a system without unnamed files answers.
+// As a system without unnamed files answers, with this error.
+int unnamed_file_refusal = EOPNOTSUPP;
 int open_without_unnamed_files(const char* path, int flags, mode_t mode) {
     if ((flags & O_TMPFILE) == O_TMPFILE) {
-        errno = EOPNOTSUPP;
+        errno = unnamed_file_refusal;
         return -1;
     }
     return traced_open(path, flags, mode);
@@ -350,6 +353,7 @@ TEST_F(PosixFiles, TheNewFileTakesTheOldOnesPermissionBits) {
         {0, 022, 0644},    {0, 077, 0600},     {0600, 022, 0600},
         {0640, 077, 0640}, {0666, 022, 0666},  {0200, 022, 0200},
         {0604, 0, 0604},   {04755, 022, 0755},  // set-user-ID and the like are not permission bits
+        {0, 002, 0664},
     };
     injected = {};
     for (const Way& way : WAYS) {
@@ -526,6 +530,8 @@ TEST_F(PosixFiles, ACommitThatFailsLeavesTheOldFileWholeAndNothingElse) {
         {{'l', EIO}, FileStatus::media_error},
         {{'l', EPERM}, FileStatus::write_protected},
         {{'l', EMLINK}, FileStatus::refused},
+        {{'l', ENOSPC, 2}, FileStatus::no_room},
+        {{'l', EPERM, 2}, FileStatus::write_protected},
     };
     for (const Way& way : WAYS) {
         if (way.unnamed && !has_unnamed_files(dir)) continue;
@@ -549,20 +555,122 @@ TEST_F(PosixFiles, ACommitThatFailsLeavesTheOldFileWholeAndNothingElse) {
     }
 }
 
+TEST_F(PosixFiles, ACommitThatFailsWithoutAnOldFileLeavesNothing) {
+    struct Case {
+        InjectedFault fault;
+        FileStatus status;
+    };
+    const Case cases[] = {
+        {{'f', EIO}, FileStatus::media_error},
+        {{'l', ENOSPC}, FileStatus::no_room},
+        // After the new file took the report's name.
+        {{'c', EIO}, FileStatus::media_error},
+        {{'c', EDQUOT}, FileStatus::no_room},
+    };
+    for (const Way& way : WAYS) {
+        if (way.unnamed && !has_unnamed_files(dir)) continue;
+        const HostFiles traced = posix_file_services(way.calls);
+        for (const Case& c : cases) {
+            if (c.fault.step == 'l' && !way.unnamed) continue;
+            SCOPED_TRACE(std::string(way.name) + " " + c.fault.step + " " +
+                         std::strerror(c.fault.error));
+            std::filesystem::remove(report);
+            injected = {};
+            int handle = -1;
+            ASSERT_EQ(traced.create(report, handle), FileStatus::ok);
+            ASSERT_EQ(traced.write_record(handle, 0, filled('n').data()), FileStatus::ok);
+            injected = c.fault;
+            EXPECT_EQ(traced.commit(handle), c.status);
+            injected = {};
+            EXPECT_EQ(entries_of(dir), Names{});
+            EXPECT_FALSE(is_open(handle));
+        }
+    }
+}
+
+// An unnamed file takes the report's name straight where no old report has
+// it; beside an old one the link to its own name fails, and it goes by way of
+// a hidden name.
 TEST_F(PosixFiles, TheRecordsReachTheDiskBeforeTheNameMovesToThem) {
     injected = {};
     for (const Way& way : WAYS) {
-        SCOPED_TRACE(way.name);
         if (way.unnamed && !has_unnamed_files(dir)) continue;
         const HostFiles traced = posix_file_services(way.calls);
-        int handle = -1;
-        ASSERT_EQ(traced.create(report, handle), FileStatus::ok);
-        ASSERT_EQ(traced.write_record(handle, 0, filled('n').data()), FileStatus::ok);
-        call_trace.clear();
-        EXPECT_EQ(traced.commit(handle), FileStatus::ok);
-        EXPECT_EQ(call_trace, way.unnamed ? "flcr" : "fcr");
-        EXPECT_EQ(contents(report), std::string(128, 'n'));
+        for (const bool old_exists : {false, true}) {
+            SCOPED_TRACE(std::string(way.name) + (old_exists ? ", an old report" : ", none"));
+            std::filesystem::remove(report);
+            if (old_exists) write_plain_file(report, "old report");
+            int handle = -1;
+            ASSERT_EQ(traced.create(report, handle), FileStatus::ok);
+            ASSERT_EQ(traced.write_record(handle, 0, filled('n').data()), FileStatus::ok);
+            call_trace.clear();
+            EXPECT_EQ(traced.commit(handle), FileStatus::ok);
+            EXPECT_EQ(call_trace, !way.unnamed ? "fcr" : old_exists ? "fllcr" : "flc");
+            EXPECT_EQ(contents(report), std::string(128, 'n'));
+            EXPECT_EQ(entries_of(dir), Names{"ACBUSREP"});
+        }
     }
+}
+
+// The moment the unnamed file takes a name is the one a SIGKILL could leave a
+// hidden file at; where no old report has the name, that name is the report's.
+TEST_F(PosixFiles, ASigkillAsTheNewReportTakesItsNameLeavesOnlyThatReport) {
+    if (!has_unnamed_files(dir)) GTEST_SKIP() << "no unnamed files here: a hidden file stays";
+    const FileSystemCalls killed_at_link{
+        traced_open, traced_fsync, traced_close,
+        [](int from_dir, const char* from, int to_dir, const char* to, int flags) {
+            const int linked = linkat(from_dir, from, to_dir, to, flags);
+            if (linked == 0) kill(getpid(), SIGKILL);
+            return linked;
+        },
+        traced_rename};
+    injected = {};
+    const int status = exit_status_of_child([&] {
+        const HostFiles services = posix_file_services(killed_at_link);
+        return static_cast<int>(replace_report(services, report)) + 20;
+    });
+    EXPECT_EQ(status, 128 + SIGKILL);
+    EXPECT_EQ(entries_of(dir), Names{"ACBUSREP"});
+    EXPECT_EQ(contents(report), std::string(128, 'n'));
+}
+
+// The descriptor is gone after an interrupted close, and the records were on
+// the disk before it: the commit goes on.
+TEST_F(PosixFiles, AnInterruptedCloseStillCommits) {
+    for (const Way& way : WAYS) {
+        if (way.unnamed && !has_unnamed_files(dir)) continue;
+        const HostFiles traced = posix_file_services(way.calls);
+        for (const bool old_exists : {false, true}) {
+            SCOPED_TRACE(std::string(way.name) + (old_exists ? ", an old report" : ", none"));
+            std::filesystem::remove(report);
+            if (old_exists) write_plain_file(report, "old report");
+            injected = {'c', EINTR};
+            EXPECT_EQ(replace_report(traced, report), FileStatus::ok);
+            injected = {};
+            EXPECT_EQ(contents(report), std::string(128, 'n'));
+            EXPECT_EQ(entries_of(dir), Names{"ACBUSREP"});
+        }
+    }
+}
+
+// Each error by which a system or a file system refuses an unnamed file.
+TEST_F(PosixFiles, WithoutUnnamedFilesTheNewFileHasAHiddenName) {
+    injected = {};
+    const HostFiles services = posix_file_services(WITHOUT_UNNAMED_FILES);
+    for (const int refusal : {EOPNOTSUPP, EISDIR, EINVAL}) {
+        SCOPED_TRACE(std::strerror(refusal));
+        std::filesystem::remove(report);
+        unnamed_file_refusal = refusal;
+        int handle = -1;
+        ASSERT_EQ(services.create(report, handle), FileStatus::ok);
+        const Names while_written = entries_of(dir);
+        ASSERT_EQ(while_written.size(), 1u);
+        EXPECT_EQ(while_written[0].rfind(".ACBUSREP.", 0), 0u) << while_written[0];
+        ASSERT_EQ(services.write_record(handle, 0, filled('n').data()), FileStatus::ok);
+        EXPECT_EQ(services.commit(handle), FileStatus::ok);
+        EXPECT_EQ(entries_of(dir), Names{"ACBUSREP"});
+    }
+    unnamed_file_refusal = EOPNOTSUPP;
 }
 
 // Runs `check` in a child as the user nobody, when the test runs as root; 77
