@@ -1,4 +1,4 @@
-#include "batch/design_formats.h"
+#include "batch/design_output.h"
 
 #include <algorithm>
 #include <array>

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstddef>
 
-#include "batch/command_line.h"
+#include "batch/command_line/command_line.h"
 #include "batch/design_answers.h"
 #include "batch/format_text.h"
 

@@ -1,10 +1,10 @@
-#include "batch/command_line.h"
+#include "batch/command_line/command_line.h"
 
 #include <optional>
 
-#include "batch/design_value_list.h"
+#include "batch/command_line/design_options.h"
+#include "batch/command_line/value_list.h"
 #include "batch/format_text.h"
-#include "batch/value_list.h"
 #include "pictures/timing_picture.h"
 
 namespace acbus {

@@ -1,4 +1,4 @@
-#include "batch/table_format.h"
+#include "batch/timing_columns.h"
 
 #include <algorithm>
 #include <vector>

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/value_list.h"
+#include "batch/command_line/value_list.h"
 #include "console/argument_sources.h"
 #include "design/design_values.h"
 

@@ -1,4 +1,4 @@
-#include "batch/csv_json_format.h"
+#include "batch/timing_csv_json.h"
 
 #include <vector>
 

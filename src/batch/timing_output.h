@@ -5,7 +5,7 @@
 // the report file writes them, without the blanks around them.
 
 #include "batch/combination_timings.h"
-#include "batch/command_line.h"
+#include "batch/command_line/command_line.h"
 #include "batch/format_text.h"
 
 namespace acbus {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/command_line.h"
+#include "batch/command_line/command_line.h"
 #include "design/design_checks.h"
 #include "support/command_lines.h"
 #include "support/exact_value.h"

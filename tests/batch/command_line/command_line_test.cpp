@@ -1,7 +1,7 @@
 // Reading the program's arguments: which action they ask for, the values of
 // the lists, and the one-line usage errors.
 
-#include "batch/command_line.h"
+#include "batch/command_line/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "batch/design_value_list.h"
+#include "batch/command_line/design_options.h"
 
 #include <cctype>
 
-#include "batch/value_list.h"
+#include "batch/command_line/value_list.h"
 
 namespace acbus {
 namespace {
