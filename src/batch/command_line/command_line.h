@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "batch/command_line/value_list.h"
+#include "batch/output_format.h"
 #include "console/argument_sources.h"
 #include "design/design_values.h"
 
 namespace acbus {
-
-enum class OutputFormat { report, table, csv, json, svg, html };
 
 // --device, --board and --solve: the design checks, or the questions the
 // solver answers, instead of the timings.
