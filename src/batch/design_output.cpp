@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "batch/csv_json_text.h"
 #include "design/check_text.h"
 #include "pictures/html_page.h"
 #include "pictures/timing_picture.h"
@@ -14,7 +15,6 @@
 namespace acbus {
 namespace {
 
-constexpr std::string_view CSV_LINE_END = "\r\n";
 constexpr std::string_view COLUMN_GAP = "  ";
 
 // ---- the table -------------------------------------------------------------
@@ -175,19 +175,6 @@ void write_fastest_csv(const BatchRequest& request, TextPieces& out) {
             << CSV_LINE_END;
     });
 }
-
-// One object a line, in an array whose brackets stand on lines of their own.
-struct JsonLines {
-    TextPieces& out;
-    std::string_view separator = "\n";
-
-    explicit JsonLines(TextPieces& pieces) : out(pieces) { out << "["; }
-    void object(const std::string& fields) {
-        out << separator << "  {" << fields << "}";
-        separator = ",\n";
-    }
-    void close() { out << "\n]\n"; }
-};
 
 std::string json_or_null(const std::optional<std::string>& number) {
     return number ? *number : "null";

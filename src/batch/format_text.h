@@ -46,13 +46,4 @@ struct Parameter {
 };
 Parameter parameter_of(const TimingRow& row);
 
-// A CSV field after RFC 4180: in double quotes when it holds a comma, a
-// double quote or a line end, each double quote in it doubled.
-std::string csv_field(std::string_view text);
-// A JSON string of the text.
-std::string json_string(std::string_view text);
-// A number in free format as JSON has it: free format leaves out the 0
-// before a leading point, which JSON requires.
-std::string json_number(std::string text);
-
 }  // namespace acbus

@@ -2,12 +2,11 @@
 
 #include <vector>
 
+#include "batch/csv_json_text.h"
 #include "print/exact_text.h"
 
 namespace acbus {
 namespace {
-
-constexpr std::string_view CSV_LINE_END = "\r\n";
 
 // A record is written as: the entries, the parameter's fields, the value,
 // then the description; all but the value are made once and reused.
@@ -57,11 +56,10 @@ void write_json(const BatchTimings& timings, TextPieces& out) {
                    ", \"bound\": " + json_string(p.bound) + ", \"ns\": ";
         },
         [](std::string_view text) { return ", \"description\": " + json_string(text); });
-    out << "[";
-    std::string_view separator = "\n";
+    JsonLines lines(out);
     for_each_computed(timings, [&](const Combination& combination, const TimingTable& table) {
         const std::string entries =
-            "  {\"xtal_mhz\": " + json_number(free_format_trimmed(combination.xtal_mhz)) +
+            "\"xtal_mhz\": " + json_number(free_format_trimmed(combination.xtal_mhz)) +
             ", \"wait_states\": " + json_number(free_format_trimmed(combination.wait_states));
         std::size_t row = 0;
         for (const TimingRow& computed : parameter_rows(table)) {
@@ -69,14 +67,12 @@ void write_json(const BatchTimings& timings, TextPieces& out) {
             const std::string_view shown = trimmed(field);
             // The "%" of a value too wide is no number's character.
             const std::string value = overflowed(shown) ? json_string(shown) : std::string(shown);
-            out << separator << entries << parts.before_value[row] << value
-                << parts.after_value[row]
-                << ", \"exact_ns\": " << exact_single_text(computed.value_ns) << "}";
-            separator = ",\n";
+            lines.object(entries, parts.before_value[row], value, parts.after_value[row],
+                         ", \"exact_ns\": ", exact_single_text(computed.value_ns));
             ++row;
         }
     });
-    out << "\n]\n";
+    lines.close();
 }
 
 }  // namespace acbus
