@@ -184,11 +184,16 @@ std::string_view signal_name(Signal signal) {
     return SIGNAL_NAMES[static_cast<int>(signal)];
 }
 
+namespace {
+
+// The row of the table with this label, trimmed ("TAVDV max").
 const TimingRow& row_labelled(const TimingTable& table, std::string_view trimmed_label) {
     for (const TimingRow& row : parameter_rows(table))
         if (trimmed_text(row.label) == trimmed_label) return row;
     throw std::logic_error("no timing row " + std::string(trimmed_label));
 }
+
+}  // namespace
 
 BusCycle bus_cycle(CycleKind kind, const TimingTable& table, int wait_states) {
     const Grid grid{to_binary64(row_labelled(table, "TOSC").value_ns), wait_states};

@@ -76,7 +76,4 @@ struct BusCycle {
 // The cycle of a computed table at a whole number of wait states (0 or more).
 BusCycle bus_cycle(CycleKind kind, const TimingTable& table, int wait_states);
 
-// The row of the table with this label, trimmed ("TAVDV max").
-const TimingRow& row_labelled(const TimingTable& table, std::string_view trimmed_label);
-
 }  // namespace acbus
