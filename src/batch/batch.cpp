@@ -10,7 +10,7 @@
 #include "batch/timing_output.h"
 #include "console/exit_status.h"
 #include "console/file_channel.h"
-#include "console/run_end.h"
+#include "console/runtime_error.h"
 #include "timings/report_file.h"
 
 namespace acbus {
