@@ -117,21 +117,23 @@ SolverRow fastest_row(const WaitStateAnswer& a) {
             check_margin(a.answer.binding)};
 }
 
-void widen(std::array<std::size_t, 4>& widths, const SolverRow& row) {
+using SolverWidths = std::array<std::size_t, 4>;
+
+void widen(SolverWidths& widths, const SolverRow& row) {
     for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
 }
 
-void write_fewest_table(const BatchRequest& request, const DesignSurvey& survey, TextPieces& out) {
-    write_row(SOLVER_ALIGN, survey.widths, fewest_header(), out);
+void write_fewest_table(const BatchRequest& request, const SolverWidths& widths, TextPieces& out) {
+    write_row(SOLVER_ALIGN, widths, fewest_header(), out);
     for_each_fewest(request, [&](const CrystalAnswer& a) {
-        write_row(SOLVER_ALIGN, survey.widths, fewest_row(a), out);
+        write_row(SOLVER_ALIGN, widths, fewest_row(a), out);
     });
 }
 
-void write_fastest_table(const BatchRequest& request, const DesignSurvey& survey, TextPieces& out) {
-    write_row(SOLVER_ALIGN, survey.widths, fastest_header(), out);
+void write_fastest_table(const BatchRequest& request, const SolverWidths& widths, TextPieces& out) {
+    write_row(SOLVER_ALIGN, widths, fastest_header(), out);
     for_each_fastest(request, [&](const WaitStateAnswer& a) {
-        write_row(SOLVER_ALIGN, survey.widths, fastest_row(a), out);
+        write_row(SOLVER_ALIGN, widths, fastest_row(a), out);
     });
 }
 
@@ -262,22 +264,22 @@ DesignSurvey survey_design(const BatchRequest& request, const DesignFault& fault
                 noted);
             break;
         case DesignQuestion::fewest_wait_states:
-            widen(survey.widths, fewest_header());
+            widen(survey.widths_, fewest_header());
             for_each_fewest(
                 request,
                 [&](const CrystalAnswer& a) {
                     survey.all_met = survey.all_met && a.answer.wait_states.has_value();
-                    widen(survey.widths, fewest_row(a));
+                    widen(survey.widths_, fewest_row(a));
                 },
                 noted);
             break;
         case DesignQuestion::fastest_crystal:
-            widen(survey.widths, fastest_header());
+            widen(survey.widths_, fastest_header());
             for_each_fastest(
                 request,
                 [&](const WaitStateAnswer& a) {
                     survey.all_met = survey.all_met && a.answer.khz.has_value();
-                    widen(survey.widths, fastest_row(a));
+                    widen(survey.widths_, fastest_row(a));
                 },
                 noted);
             break;
@@ -304,9 +306,9 @@ void write_design(const BatchRequest& request, const DesignSurvey& survey,
         case OutputFormat::report:  // refused with --device; the table stands in
             if (question == DesignQuestion::checks) write_check_table(request, out);
             if (question == DesignQuestion::fewest_wait_states)
-                write_fewest_table(request, survey, out);
+                write_fewest_table(request, survey.widths_, out);
             if (question == DesignQuestion::fastest_crystal)
-                write_fastest_table(request, survey, out);
+                write_fastest_table(request, survey.widths_, out);
             break;
         case OutputFormat::svg:
         case OutputFormat::html:  // refused with --solve

@@ -13,13 +13,21 @@
 namespace acbus {
 
 // What the first time through a design run finds, so that the second can
-// write it: whether a fault kept any answer from being computed, whether
-// every check passed (or every question has an answer), and for the table of
-// the solver's answers the width of each column.
-struct DesignSurvey {
+// write it: whether a fault kept any answer from being computed, and whether
+// every check passed (or every question has an answer).
+class DesignSurvey {
+  public:
     bool faulted = false;
     bool all_met = true;
-    std::array<std::size_t, 4> widths{};
+
+  private:
+    // For the table of the solver's answers, the width of each column: the
+    // writer's own measure.
+    std::array<std::size_t, 4> widths_{};
+
+    friend DesignSurvey survey_design(const BatchRequest& request, const DesignFault& fault);
+    friend void write_design(const BatchRequest& request, const DesignSurvey& survey,
+                             const TextOutput& output);
 };
 
 // Every answer computed once, each fault to `fault` as it comes.
