@@ -2,6 +2,15 @@
 
 namespace acbus {
 
+std::string csv_header(std::span<const std::string_view> fields) {
+    std::string line;
+    for (std::string_view field : fields) {
+        if (!line.empty()) line += ',';
+        line += field;
+    }
+    return line + std::string(CSV_LINE_END);
+}
+
 std::string csv_field(std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
     std::string quoted = "\"";

@@ -3,6 +3,7 @@
 // end, a string and a number as JSON has them, and the one shape of JSON
 // written, an array of objects, one a line.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ namespace acbus {
 
 // Every CSV line ends so, the header line too.
 inline constexpr std::string_view CSV_LINE_END = "\r\n";
+
+// The header line of the fields, in their order.
+std::string csv_header(std::span<const std::string_view> fields);
 
 // A CSV field after RFC 4180: in double quotes when it holds a comma, a
 // double quote or a line end, each double quote in it doubled.

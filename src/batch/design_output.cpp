@@ -144,9 +144,7 @@ std::string exact_or_empty(const std::optional<CheckResult>& result) {
 }
 
 void write_check_csv(const BatchRequest& request, TextPieces& out) {
-    out << "xtal_mhz,wait_states,check,available_ns,required_ns,margin_ns,result,"
-           "mended_by_wait_states"
-        << CSV_LINE_END;
+    out << csv_header(CHECK_FIELDS);
     for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
         const std::string entries = csv_field(free_format_trimmed(combination.xtal_mhz)) + ',' +
                                     csv_field(free_format_trimmed(combination.wait_states)) + ',';
@@ -159,7 +157,7 @@ void write_check_csv(const BatchRequest& request, TextPieces& out) {
 }
 
 void write_fewest_csv(const BatchRequest& request, TextPieces& out) {
-    out << "xtal_mhz,wait_states,check,margin_ns" << CSV_LINE_END;
+    out << csv_header(FEWEST_WAIT_STATES_FIELDS);
     for_each_fewest(request, [&](const CrystalAnswer& a) {
         out << csv_field(free_format_trimmed(a.xtal_mhz)) << ","
             << (a.answer.wait_states ? csv_field(free_format_trimmed(*a.answer.wait_states)) : "")
@@ -169,7 +167,7 @@ void write_fewest_csv(const BatchRequest& request, TextPieces& out) {
 }
 
 void write_fastest_csv(const BatchRequest& request, TextPieces& out) {
-    out << "wait_states,xtal_mhz,check,margin_ns" << CSV_LINE_END;
+    out << csv_header(FASTEST_CRYSTAL_FIELDS);
     for_each_fastest(request, [&](const WaitStateAnswer& a) {
         out << csv_field(free_format_trimmed(a.wait_states)) << ","
             << (a.answer.khz ? khz_text(*a.answer.khz) : "") << ","

@@ -5,12 +5,24 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "batch/command_line/command_line.h"
 #include "batch/design_answers.h"
 #include "batch/format_text.h"
 
 namespace acbus {
+
+// The fields of the CSV and JSON records: of the checks of each combination,
+// of the fewest wait states for each crystal, and of the fastest crystal for
+// each wait-state count.
+inline constexpr std::array<std::string_view, 8> CHECK_FIELDS = {
+    "xtal_mhz",    "wait_states", "check",  "available_ns",
+    "required_ns", "margin_ns",   "result", "mended_by_wait_states"};
+inline constexpr std::array<std::string_view, 4> FEWEST_WAIT_STATES_FIELDS = {
+    "xtal_mhz", "wait_states", "check", "margin_ns"};
+inline constexpr std::array<std::string_view, 4> FASTEST_CRYSTAL_FIELDS = {
+    "wait_states", "xtal_mhz", "check", "margin_ns"};
 
 // What the first time through a design run finds, so that the second can
 // write it: whether a fault kept any answer from being computed, and whether

@@ -32,9 +32,7 @@ void write_csv(const BatchTimings& timings, TextPieces& out) {
         timings,
         [](const Parameter& p) { return csv_field(p.symbol) + ',' + csv_field(p.bound) + ','; },
         [](std::string_view text) { return ',' + csv_field(text) + ','; });
-    // exact_ns comes last, so that the columns before it stay where scripts
-    // written for the one-decimal text find them.
-    out << "xtal_mhz,wait_states,parameter,bound,ns,description,exact_ns" << CSV_LINE_END;
+    out << csv_header(TIMING_FIELDS);
     for_each_computed(timings, [&](const Combination& combination, const TimingTable& table) {
         const std::string entries = csv_field(free_format_trimmed(combination.xtal_mhz)) + ',' +
                                     csv_field(free_format_trimmed(combination.wait_states)) + ',';
