@@ -7,6 +7,7 @@
 #include "batch/design_answers.h"
 #include "batch/design_output.h"
 #include "batch/format_text.h"
+#include "batch/help_text.h"
 #include "batch/timing_output.h"
 #include "console/exit_status.h"
 #include "console/file_channel.h"

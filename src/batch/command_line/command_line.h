@@ -47,7 +47,6 @@ struct CommandLine {
 CommandLine read_command_line(const std::vector<std::string_view>& arguments,
                               const ArgumentSources& sources);
 
-std::string_view help_text();
 std::string_view version_text();
 
 }  // namespace acbus

@@ -41,7 +41,6 @@ TEST(CommandLine, HelpAndVersionAnswerAtOnceFromLeftToRight) {
     EXPECT_EQ(read_command_line({"--help", "--bogus"}).action, Action::help);
     EXPECT_EQ(read_command_line({"-x", "16", "--version", "-w"}).action, Action::version);
     EXPECT_EQ(read_command_line({"--bogus", "--help"}).action, Action::usage_error);
-    EXPECT_TRUE(help_text().starts_with("Usage: acbus\n"));
     EXPECT_TRUE(version_text().starts_with("acbus "));
 }
 
