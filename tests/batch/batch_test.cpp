@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -144,6 +145,37 @@ TEST(Batch, CsvAndJsonWriteTheEntriesAsTheReportFileDoes) {
               "\"min\", \"ns\": -30.0, \"description\": \"AD8-15 HOLD After RD# Rising\", "
               "\"exact_ns\": -29.9999}");
     EXPECT_EQ(json[97], "]");
+}
+
+// What the help says of json: the keys of its every object are the fields
+// of the same output's CSV header, in their order.
+TEST(Batch, JsonObjectsHoldTheFieldsOfTheirCsvInOrder) {
+    const std::vector<std::string_view> runs[] = {
+        {"-x", "16,1E7", "-w", "0-1"},
+        {"-x", "12,16", "-w", "0,1", "--device", "tACC=150,tOE=60,tWR=5", "--board", "ready=10"},
+        {"--solve", "-x", "12,.5", "--device", "tACC=150,tOE=60"},
+        {"--solve", "-w", "0,1", "--device", "tACC=150,tOE=60,tDF=1"},
+    };
+    const std::regex key(R"re((?:\{|, )"([a-z_]+)": )re");
+    for (std::vector<std::string_view> arguments : runs) {
+        arguments.push_back("--format");
+        arguments.push_back("csv");
+        const Lines csv = lines_of(run_batch(arguments).out, "\r\n");
+        ASSERT_FALSE(csv.empty());
+        std::string fields;
+        for (std::string_view field : lines_of(csv[0] + ",", ","))
+            fields += std::string(field) + " ";
+        arguments.back() = "json";
+        const Lines json = lines_of(run_batch(arguments).out);
+        ASSERT_GT(json.size(), 2u);
+        for (std::size_t i = 1; i + 1 < json.size(); ++i) {
+            std::string keys;
+            for (auto k = std::sregex_iterator(json[i].begin(), json[i].end(), key);
+                 k != std::sregex_iterator(); ++k)
+                keys += (*k)[1].str() + " ";
+            EXPECT_EQ(keys, fields) << json[i];
+        }
+    }
 }
 
 TEST(Batch, OneCombinationIsTheReportFileAsText) {
