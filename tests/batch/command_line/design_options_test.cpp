@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "batch/command_line/command_line.h"
-#include "design/design_checks.h"
 #include "support/command_lines.h"
 #include "support/exact_value.h"
 
