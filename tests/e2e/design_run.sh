@@ -16,6 +16,23 @@ run() {
     status=$?
 }
 
+# A table of whole runs, a case each five lines: what it shows, the status,
+# the standard output (CR LF read as LF), the standard error, and the
+# arguments, one string split at blanks.
+expect_runs() {
+    local what expected_status expected_out expected_err arguments
+    while [ $# -ge 5 ]; do
+        what=$1 expected_status=$2 expected_out=$3 expected_err=$4 arguments=$5
+        shift 5
+        # shellcheck disable=SC2086
+        run $arguments
+        expect_eq "status of $what" "$status" "$expected_status"
+        expect_eq "$what" "$(tr -d '\r' <out)" "$expected_out"
+        expect_eq "standard error of $what" "$(cat err)" "$expected_err"
+    done
+}
+checks_csv="xtal_mhz,wait_states,check,available_ns,required_ns,margin_ns,result,mended_by_wait_states"
+
 # --- the example EPROM at 16 MHz and 0 wait states ---------------------------
 # TAVDV 132.5, TRLDV 40.5, TRHDZ 62.5 against 150, 150, 60 and 50.
 run -x 16 -w 0 --device "@$examples/eprom-150ns.txt"
@@ -55,6 +72,44 @@ ok = (Fraction(float(r["available_ns"])) == Fraction(7860023, 2**17)
       and r["result"] == "fail" and len(rows) == 1)
 sys.exit(0 if ok else 1)
 PYTHON
+
+# --- the exact sums where binary64 would round -------------------------------
+# Where the operands' exponents lie more than 26 apart the sums are made in
+# 320-bit fixed point. 16 MHz, 0 wait states: TAVDV 132.5, TRLDV 40.5 and
+# TAVLL + TLLWL + TWLWH = 47.5 + 52.5 + 42.5 = 142.5. At 70 MHz TOSC is
+# 14979657 / 2^20, TAVLL = TOSC - 15 = -749143 / 2^20 and TLLWL = TOSC - 10
+# = 4494217 / 2^20.
+expect_runs \
+    "a margin of exactly 0 in fixed point: 132.5 - 2^-20 - 15 x 2^-20" 0 \
+"$checks_csv
+16,0,chip-enable access,132.49998474121094,132.49998474121094,0,pass,yes" "" \
+    "-x 16 -w 0 --device tCE=132.4999847412109375 --board latch=9.5367431640625E-7,decoder=1.430511474609375E-5 --format csv" \
+    "a latch of 2^-23 + 2^-46, 29 binary exponents below tAW: 142.5 - 2^-23 - 2^-46 rounds to even, 42.5 - 2^-23 - 2^-46 is exact" 0 \
+"$checks_csv
+16,0,address to end of write,142.4999998807907,100,42.499999880790696,pass,yes" "" \
+    "-x 16 -w 0 --device tAW=100 --board latch=1.192093037616359652020037174224853515625E-7 --format csv" \
+    "the same latch 28 binary exponents below tAW: 82.5 - 2^-23 - 2^-46 is exact" 0 \
+"$checks_csv
+16,0,address to end of write,142.4999998807907,60,82.4999998807907,pass,yes" "" \
+    "-x 16 -w 0 --device tAW=60 --board latch=1.192093037616359652020037174224853515625E-7 --format csv" \
+    "a latch of 14073749 / 2^46 (the Single of 2E-7), its top bit 2^-23" 0 \
+"$checks_csv
+16,0,address access,132.4999998,132,0.49999979999999766,pass,yes" "" \
+    "-x 16 -w 0 --device tACC=132 --board latch=2E-7 --format csv" \
+    "a fixed-point sum that crosses 0: -749143 / 2^20 + 4494217 / 2^20 - 9671407 / 2^83" 0 \
+"70 MHz, 0 wait states, times in ns
+check          available  required  margin  result  mended
+address setup        3.6       3.0     0.6  pass    no
+
+70 MHz, 0 wait states: pass" "" \
+    "-x 70 -w 0 --device tAS=3 --board latch=1E-18" \
+    "a failure by 0.25 ns, rounded away from 0" 1 \
+"16 MHz, 0 wait states, times in ns
+check          available  required  margin  result  mended
+output enable       40.5      40.8    -0.3  fail    yes
+
+16 MHz, 0 wait states: fail: output enable" "" \
+    "-x 16 -w 0 --device tOE=40.75"
 
 # --- the fewest wait states --------------------------------------------------
 # At 16 MHz TAVDV = 132.5 + 125 n: 250 ns needs one wait state (257.5).
