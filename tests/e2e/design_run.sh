@@ -32,6 +32,7 @@ expect_runs() {
     done
 }
 checks_csv="xtal_mhz,wait_states,check,available_ns,required_ns,margin_ns,result,mended_by_wait_states"
+fewest_csv="xtal_mhz,wait_states,check,margin_ns"
 
 # --- the example EPROM at 16 MHz and 0 wait states ---------------------------
 # TAVDV 132.5, TRLDV 40.5, TRHDZ 62.5 against 150, 150, 60 and 50.
@@ -142,6 +143,33 @@ expect_eq "the fewest wait states of the example EPROM" "$(cat out)" \
    12 MHz            0  output enable         1.3
    16 MHz            1  output float         12.5
    20 MHz            1  output float          0.0"
+
+# Ties, the counts searched and the check named when none passes. At 50 MHz
+# TOSC is 20 and TRLDV = TOSC - 22 + 40 n: for the adjacent Singles 13421773,
+# 13421774 and 13421775 / 2^28 (each shown as .05, the last as .05000001)
+# 40 n rounds to 2, 2 + 2^-22 and 2 + 2^-22, so that a tOE of 2^-22 first
+# passes at the second.
+expect_runs \
+    "a tie of two least margins names the first check" 0 \
+"$fewest_csv
+16,0,address access,0" "" \
+    "--solve -x 16 --device tACC=120,tCE=120 --board latch=5,buffer=7.5 --format csv" \
+    "a tie of two least margins in fixed point names the first check" 0 \
+"$fewest_csv
+16,0,address access,32.5" "" \
+    "--solve -x 16 --device tACC=100,tCE=100 --board latch=1E-18 --format csv" \
+    "the least of three adjacent counts that passes" 0 \
+"$fewest_csv
+50,.05,output enable,0" "" \
+    "--solve -x 50 -w 0.050000000745058059692,0.050000004470348358154,0.050000008195638656616 --device tOE=2.384185791015625E-7 --format csv" \
+    "15 wait states, the most tried when --wait gives none: 132.5 + 15 x 125" 0 \
+"XTAL FREQ  WAIT STATES  deciding check  margin ns
+   16 MHz           15  address access        7.5" "" \
+    "--solve -x 16 --device tACC=2000" \
+    "READY, which no count mends, named though address access fails by more at 3" 1 \
+"XTAL FREQ  WAIT STATES  deciding check      margin ns
+   16 MHz         none  READY from address      -50.0" "" \
+    "--solve -x 16 -w 1-3 --device tACC=1000 --board ready=100"
 
 # --- the fastest crystal -----------------------------------------------------
 # TAVDV = 3 TOSC - 55 >= 150 at 0 wait states: 14.634 MHz gives
