@@ -200,6 +200,12 @@ expect_eq "the fastest crystals of the example EPROM" "$(cat out)" \
 "WAIT STATES  fastest XTAL  binding check  margin ns
           0    12.195 MHz  output enable        0.0
           1        20 MHz  output float         0.0"
+# The binding check's column as wide as "address access", wider than its
+# heading.
+expect_runs "the columns of the fastest crystal for 150 ns" 0 \
+"WAIT STATES  fastest XTAL  binding check   margin ns
+          0    14.634 MHz  address access        0.0" "" \
+    "--solve -w 0 --device tACC=150"
 # 10 ms at 0.001 MHz, where TAVDV is 2999944.75: no crystal.
 run --solve -w 0 --device tACC=1E7 --format json
 expect_eq "status when even 0.001 MHz fails" "$status" 1
@@ -495,5 +501,7 @@ run --solve -x 16,0 --device tACC=150
 expect_eq "status of a crystal of 0" "$status" 3
 expect_eq "message of a crystal of 0" "$(cat err)" "acbus: --xtal 0: Division by zero"
 expect_eq "nothing on standard output after a fault" "$(wc -c <out)" 0
+expect_runs "a fault of the checks names the combination" 3 "" \
+    "acbus: --xtal 0 --wait 1: Division by zero" "-x 0 -w 1 --device tACC=1"
 
 end_tests "all design runs passed"
