@@ -341,6 +341,40 @@ for i in "${!questions[@]}"; do
     expect_eq "$question: nothing written while computing" "$(cat "out$i" "err$i")" ""
 done
 
+# --- every name the help lists ---------------------------------------------
+# Each other name in parentheses after a device value makes the same check as
+# the value's own name, in either case.
+"$acbus" --help >help.txt
+python3 - "$acbus" help.txt <<'PYTHON' || fail "the other names of the device values"
+import re, subprocess, sys
+acbus, help_file = sys.argv[1:]
+text = open(help_file).read()
+start = text.index("in parentheses:")
+part = text[start:text.index("--board TIMES", start)]
+entries = re.findall(r"^ +(t[A-Z]+) +[^(]*\(([^)]*)\)", part, flags=re.M)
+def checks(name):
+    run = subprocess.run([acbus, "-x", "16", "-w", "0", "--device", f"{name}=1", "--format", "csv"],
+                         capture_output=True, text=True)
+    return run.returncode, run.stdout, run.stderr
+problems = []
+if len(entries) != 11:
+    problems.append(f"{len(entries)} device values in the help, not 11")
+aliases = 0
+for name, others in entries:
+    own = checks(name)
+    if own[0] != 0 or own[1].count("\n") != 2:
+        problems.append(f"{name}: {own}")
+    for other in re.split(r",\s*", others):
+        aliases += 1
+        for spelling in (other, other.lower()):
+            if checks(spelling) != own:
+                problems.append(f"{spelling} is not {name}: {checks(spelling)}")
+if aliases != 23:
+    problems.append(f"{aliases} other names in the help, not 23")
+print(*problems, sep="\n")
+sys.exit(1 if problems else 0)
+PYTHON
+
 # --- the worked examples of the help, the README and the manual page ----------
 # Each command they show, run in the source tree, writes the lines they show
 # under it, character for character.
