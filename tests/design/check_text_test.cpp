@@ -34,6 +34,8 @@ TEST(OneDecimal, RoundsTheExactValue) {
              Case{-0.04, half_away_from_zero, "-0.0"},
              Case{-0.03278350830078125, away_from_zero, "-0.1"},
              Case{-2.5, away_from_zero, "-2.5"},
+             // Only the hundredths lie below the tenths.
+             Case{-0.25, away_from_zero, "-0.3"},
              Case{-2.5000000000000004, away_from_zero, "-2.6"},
              Case{-std::ldexp(1.0, -151), away_from_zero, "-0.1"},
              Case{-9.95, away_from_zero, "-10.0"},
