@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "design/design_solver.h"
 #include "numbers/single.h"
 #include "pictures/timing_picture.h"
 #include "timings/timing_calculation.h"
@@ -104,6 +105,42 @@ TEST(DiagramLayout, NoLabelMeetsAnotherLabelOrALine) {
                     EXPECT_LE(b.bottom, diagram.height);
                 }
             }
+        }
+    }
+}
+
+// The time axis at any span: its ticks on the axis, and its labels, which
+// grow with the time's digits, thinned so that no two meet; at 100 MHz, at
+// crystals whose cycles span 1e11 ns and more, and with a required time of
+// 8.5e37 ns drawn under the cycle.
+TEST(DiagramLayout, TheTimeAxisLabelsNeverMeetAndItsTicksStayOnIt) {
+    DesignValues far_device;
+    far_device[DesignValue::tACC] = scale_by_power_of_two(single_from_integer(1), 126);
+    struct Case {
+        Single xtal_mhz;
+        int wait_states;
+        bool checked;
+    };
+    const Single one = single_from_integer(1);
+    for (const Case& c : std::vector<Case>{{single_from_integer(100), 0, false},
+                                           {scale_by_power_of_two(one, -100), 15, false},
+                                           {scale_by_power_of_two(one, -30), 0, false},
+                                           {single_from_integer(16), 0, true}}) {
+        const Single wait = single_from_integer(c.wait_states);
+        const CheckResults checks = checks_at(c.xtal_mhz, wait, far_device);
+        const Diagram diagram =
+            timing_diagram(c.xtal_mhz, wait, computed_timing_table(c.xtal_mhz, wait),
+                           c.checked ? &checks : nullptr);
+        SCOPED_TRACE(combination_heading(c.xtal_mhz, wait));
+        for (const CycleDrawing& cycle : diagram.cycles) {
+            ASSERT_GE(cycle.tick_labels.size(), 2u);
+            for (double x : cycle.ticks) {
+                EXPECT_GE(x, cycle.axis_from);
+                EXPECT_LE(x, cycle.axis_to);
+            }
+            for (std::size_t i = 1; i < cycle.tick_labels.size(); ++i)
+                EXPECT_FALSE(meet(box_of(cycle.tick_labels[i - 1]), box_of(cycle.tick_labels[i])))
+                    << cycle.tick_labels[i - 1].text << " and " << cycle.tick_labels[i].text;
         }
     }
 }
