@@ -94,17 +94,25 @@ std::string check_table(const CheckResults& results) {
 
 std::string plots(Single xtal_mhz, Single wait_states, const SectionChecks& checks) {
     std::string out = "<h3>Available time against the crystal</h3>\n";
-    const std::string fastest = checks.fastest_khz
-                                    ? "the fastest crystal with which every check passes, " +
-                                          khz_text(*checks.fastest_khz) + " MHz, dotted"
-                                    : "no crystal from 0.001 MHz passes every check";
+    if (!within_searched_crystals(xtal_mhz))
+        return out + "<p class=\"no-plot\">No plot: " + xml_escaped(free_text(xtal_mhz)) +
+               " MHz lies outside the crystals searched for the fastest, " +
+               khz_text(SLOWEST_CRYSTAL_KHZ) + " to " + khz_text(FASTEST_CRYSTAL_KHZ) +
+               " MHz.</p>\n";
+    const std::string fastest =
+        checks.fastest_khz
+            ? "the fastest crystal with which every check passes, " +
+                  khz_text(*checks.fastest_khz) + " MHz, dotted"
+            : "no crystal from " + khz_text(SLOWEST_CRYSTAL_KHZ) + " MHz passes every check";
     for (const CheckPlot& plot :
          check_plots(xtal_mhz, wait_states, checks.values, checks.results, checks.fastest_khz)) {
+        const std::string dot = shows_drawn_crystal(plot)
+                                    ? ", the dot at " + xml_escaped(free_text(xtal_mhz)) + " MHz"
+                                    : "";
         out += "<figure>\n" + plot_svg(plot) + "<figcaption>" + xml_escaped(plot.check) +
                ": the available time at " + free_text(wait_states) +
-               (free_text(wait_states) == "1" ? " wait state" : " wait states") +
-               " (the line, the dot at " + free_text(xtal_mhz) + " MHz); " +
-               xml_escaped(plot.required_label) + " required, dashed; " + fastest +
+               (free_text(wait_states) == "1" ? " wait state" : " wait states") + " (the line" +
+               dot + "); " + xml_escaped(plot.required_label) + " required, dashed; " + fastest +
                ".</figcaption>\n</figure>\n";
     }
     return out;
