@@ -130,12 +130,15 @@ std::string html_tail() {
     return "</body>\n</html>\n";
 }
 
-std::string html_section(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                         const std::optional<SectionChecks>& checks) {
+std::string html_section(SectionIds& ids, Single xtal_mhz, Single wait_states,
+                         const TimingTable& table, const std::optional<SectionChecks>& checks) {
     const std::string heading = combination_heading(xtal_mhz, wait_states);
-    std::string out = "<section id=\"xtal-" + xml_escaped(free_text(xtal_mhz)) + "-wait-" +
-                      xml_escaped(free_text(wait_states)) + "\">\n<h2>" + xml_escaped(heading) +
-                      "</h2>\n";
+    // A first id ends in the wait states, a whole number, so that no id with
+    // a count after it is another section's first.
+    std::string id = "xtal-" + free_text(xtal_mhz) + "-wait-" + free_text(wait_states);
+    if (const int count = ++ids.taken[id]; count > 1) id += "-" + std::to_string(count);
+    std::string out =
+        "<section id=\"" + xml_escaped(id) + "\">\n<h2>" + xml_escaped(heading) + "</h2>\n";
     out += inputs(xtal_mhz, wait_states, checks);
     out += timing_table(table);
     out += "<h3>Diagram</h3>\n" + svg_element(timing_diagram(xtal_mhz, wait_states, table,
