@@ -119,6 +119,40 @@ TEST(DiagramLayout, NoLabelMeetsAnotherLabelOrALine) {
 // grow with the time's digits, thinned so that no two meet; at 100 MHz, at
 // crystals whose cycles span 1e11 ns and more, and with a required time of
 // 8.5e37 ns drawn under the cycle.
+// What a bus holds is written only inside its shape, clear of the slants
+// at its ends.
+TEST(DiagramLayout, EachBusTextFitsItsStretch) {
+    int texts = 0;
+    for (int xtal : {8, 12, 16, 20}) {
+        for (int wait : {0, 1, 3}) {
+            SCOPED_TRACE(std::to_string(xtal) + " MHz, " + std::to_string(wait) + " wait states");
+            for (const CycleDrawing& cycle : diagram_at(xtal, wait).cycles) {
+                for (const Lane& lane : cycle.lanes) {
+                    for (const Label& text : lane.trace.texts) {
+                        ++texts;
+                        int holders = 0;
+                        for (const Outline& outline : lane.trace.outlines) {
+                            if (!outline.closed) continue;
+                            double from = outline.points.front().x;
+                            double to = from;
+                            for (const Point& p : outline.points) {
+                                from = std::min(from, p.x);
+                                to = std::max(to, p.x);
+                            }
+                            if (text.x < from || text.x > to) continue;
+                            ++holders;
+                            EXPECT_GE(text.left, from + 3) << text.text;
+                            EXPECT_LE(text.right, to - 3) << text.text;
+                        }
+                        EXPECT_EQ(holders, 1) << text.text;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(texts, 0);
+}
+
 // A check drawn under its cycle: the scale takes in the required time, and a
 // margin of exactly 0 passes.
 TEST(DiagramLayout, ACheckIsDrawnToScaleAndAZeroMarginPasses) {
