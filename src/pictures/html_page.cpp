@@ -22,8 +22,8 @@ h3{font-size:14px;margin:18px 0 6px}
 table{border-collapse:collapse;font-size:13px}
 th,td{padding:2px 10px 2px 0;text-align:left;vertical-align:top}
 th{border-bottom:1px solid black}
-td.number{text-align:right;font-family:monospace;white-space:nowrap}
-td.exact{font-family:monospace}
+td.number{text-align:right;font-family:monospace;overflow-wrap:anywhere}
+td.exact{font-family:monospace;overflow-wrap:anywhere}
 td.pass{color:#0d6b0d}
 td.fail{color:#b01010;font-weight:bold}
 figure{display:inline-block;margin:6px 18px 6px 0}
