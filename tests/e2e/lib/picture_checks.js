@@ -47,7 +47,7 @@
     for (const tick of svg.querySelectorAll('line.tick')) {
       const label = tick.nextElementSibling;
       // A tick without a label of its own: the next text is something else.
-      if (!label || label.tagName !== 'text' || !/^-?[0-9.]+$/.test(label.textContent)) continue;
+      if (!label || label.tagName !== 'text' || !/^-?[0-9.]+(e-?[0-9]+)?$/.test(label.textContent)) continue;
       const value = Number(label.textContent);
       const [x1, y1, x2, y2] = ['x1', 'y1', 'x2', 'y2'].map((a) => Number(tick.getAttribute(a)));
       if (x1 === x2) xs.push([value, x1]); else ys.push([value, y1]);

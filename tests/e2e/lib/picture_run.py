@@ -278,6 +278,16 @@ def main():
     if run_to(path, [acbus, "-x", "1,25", "-w", "8,15", "--format", "html", "--device",
                      "@" + sram] + full_board, problems) is not None:
         pages.append(path)
+    # Far beyond it: a crystal typed in Hz, one of 1e-30 MHz whose cycle spans
+    # 1e33 ns, and a required time of 1e38 ns, each with labels that fit.
+    path = os.path.join(artefacts, "extreme_page.html")
+    if run_to(path, [acbus, "-x", "1e6,16,1e-30", "-w", "0", "--format", "html", "--device",
+                     "tACC=1e38"], problems) is not None:
+        pages.append(path)
+    for xtal, wait in (("1e-30", "15"), ("1e-9", "0")):
+        path = os.path.join(artefacts, f"extreme_{xtal}_{wait}.svg")
+        if run_to(path, [acbus, "-x", xtal, "-w", wait, "--format", "svg"], problems) == 0:
+            pages.append(path)
     every = ["-x", "8,12,16,20", "-w", "0,1,3", "--format", "html"]
     for name, extra in (("page.html", []), ("checks_page.html", ["--device", "@" + eprom] + board),
                         ("failing_page.html", ["--device", "@" + sram] + board)):
