@@ -17,6 +17,12 @@
     faults.push(`a ${e.tagName} element`);
   for (const e of document.querySelectorAll('[src], [href]'))
     faults.push(`an outside reference in a ${e.tagName}`);
+  // Each id once in the page.
+  const ids = new Set();
+  for (const e of document.querySelectorAll('[id]')) {
+    if (ids.has(e.id)) faults.push(`the id "${e.id}" twice`);
+    ids.add(e.id);
+  }
   // The plots: no label over another, all within the view box.
   [...document.querySelectorAll('svg.plot')].forEach((svg, n) => {
     const view = svg.viewBox.baseVal;
