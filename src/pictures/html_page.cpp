@@ -22,8 +22,8 @@ h3{font-size:14px;margin:18px 0 6px}
 table{border-collapse:collapse;font-size:13px}
 th,td{padding:2px 10px 2px 0;text-align:left;vertical-align:top}
 th{border-bottom:1px solid black}
-td.number{text-align:right;font-family:monospace;white-space:nowrap}
-td.exact{font-family:monospace}
+td.number{text-align:right;font-family:monospace;overflow-wrap:anywhere}
+td.exact{font-family:monospace;overflow-wrap:anywhere}
 td.pass{color:#0d6b0d}
 td.fail{color:#b01010;font-weight:bold}
 figure{display:inline-block;margin:6px 18px 6px 0}
@@ -94,17 +94,25 @@ std::string check_table(const CheckResults& results) {
 
 std::string plots(Single xtal_mhz, Single wait_states, const SectionChecks& checks) {
     std::string out = "<h3>Available time against the crystal</h3>\n";
-    const std::string fastest = checks.fastest_khz
-                                    ? "the fastest crystal with which every check passes, " +
-                                          khz_text(*checks.fastest_khz) + " MHz, dotted"
-                                    : "no crystal from 0.001 MHz passes every check";
+    if (!within_searched_crystals(xtal_mhz))
+        return out + "<p class=\"no-plot\">No plot: " + xml_escaped(free_text(xtal_mhz)) +
+               " MHz lies outside the crystals searched for the fastest, " +
+               khz_text(SLOWEST_CRYSTAL_KHZ) + " to " + khz_text(FASTEST_CRYSTAL_KHZ) +
+               " MHz.</p>\n";
+    const std::string fastest =
+        checks.fastest_khz
+            ? "the fastest crystal with which every check passes, " +
+                  khz_text(*checks.fastest_khz) + " MHz, dotted"
+            : "no crystal from " + khz_text(SLOWEST_CRYSTAL_KHZ) + " MHz passes every check";
     for (const CheckPlot& plot :
          check_plots(xtal_mhz, wait_states, checks.values, checks.results, checks.fastest_khz)) {
+        const std::string dot = shows_drawn_crystal(plot)
+                                    ? ", the dot at " + xml_escaped(free_text(xtal_mhz)) + " MHz"
+                                    : "";
         out += "<figure>\n" + plot_svg(plot) + "<figcaption>" + xml_escaped(plot.check) +
                ": the available time at " + free_text(wait_states) +
-               (free_text(wait_states) == "1" ? " wait state" : " wait states") +
-               " (the line, the dot at " + free_text(xtal_mhz) + " MHz); " +
-               xml_escaped(plot.required_label) + " required, dashed; " + fastest +
+               (free_text(wait_states) == "1" ? " wait state" : " wait states") + " (the line" +
+               dot + "); " + xml_escaped(plot.required_label) + " required, dashed; " + fastest +
                ".</figcaption>\n</figure>\n";
     }
     return out;
@@ -122,12 +130,15 @@ std::string html_tail() {
     return "</body>\n</html>\n";
 }
 
-std::string html_section(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                         const std::optional<SectionChecks>& checks) {
+std::string html_section(SectionIds& ids, Single xtal_mhz, Single wait_states,
+                         const TimingTable& table, const std::optional<SectionChecks>& checks) {
     const std::string heading = combination_heading(xtal_mhz, wait_states);
-    std::string out = "<section id=\"xtal-" + xml_escaped(free_text(xtal_mhz)) + "-wait-" +
-                      xml_escaped(free_text(wait_states)) + "\">\n<h2>" + xml_escaped(heading) +
-                      "</h2>\n";
+    // A first id ends in the wait states, a whole number, so that no id with
+    // a count after it is another section's first.
+    std::string id = "xtal-" + free_text(xtal_mhz) + "-wait-" + free_text(wait_states);
+    if (const int count = ++ids.taken[id]; count > 1) id += "-" + std::to_string(count);
+    std::string out =
+        "<section id=\"" + xml_escaped(id) + "\">\n<h2>" + xml_escaped(heading) + "</h2>\n";
     out += inputs(xtal_mhz, wait_states, checks);
     out += timing_table(table);
     out += "<h3>Diagram</h3>\n" + svg_element(timing_diagram(xtal_mhz, wait_states, table,

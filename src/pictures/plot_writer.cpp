@@ -21,6 +21,8 @@ constexpr double X_TICK_SPACING = 70;
 constexpr double Y_TICK_SPACING = 32;
 constexpr double UNIT_X = 14;  // the baseline's start of the time axis's unit
 constexpr double UNIT_Y = TOP + 4;
+// The characters of a time's label that fit left of the plot's area.
+constexpr std::size_t Y_LABEL_ROOM = 8;
 
 struct Scale {
     double from;
@@ -51,6 +53,11 @@ std::string horizontal(double y, double x1, double x2, std::string_view css_clas
 
 }  // namespace
 
+bool shows_drawn_crystal(const CheckPlot& plot) {
+    return !plot.xtal_mhz.empty() && plot.drawn_mhz >= plot.xtal_mhz.front() &&
+           plot.drawn_mhz <= plot.xtal_mhz.back();
+}
+
 std::string plot_svg(const CheckPlot& plot) {
     const double x_from = plot.xtal_mhz.front();
     const double x_to = std::max(plot.xtal_mhz.back(), x_from + 0.001);
@@ -77,19 +84,19 @@ std::string plot_svg(const CheckPlot& plot) {
     out += "<rect class=\"frame\" x=\"" + num(LEFT) + "\" y=\"" + num(TOP) + "\" width=\"" +
            num(RIGHT - LEFT) + "\" height=\"" + num(BOTTOM - TOP) + "\"/>\n";
     const TickStep xs = tick_step((x_to - x_from) * X_TICK_SPACING / (RIGHT - LEFT));
-    for (int k = static_cast<int>(std::ceil(x_from / xs.step())); k * xs.step() <= x_to; ++k) {
-        const double px = x.at(k * xs.step());
+    for (long long k : tick_multiples(x_from, x_to, xs)) {
+        const double px = x.at(xs.at(static_cast<double>(k)));
         out += vertical(px, BOTTOM, BOTTOM + 4, "tick");
         out += text_at(px, BOTTOM + 16, "middle", tick_text(k, xs));
     }
     out += text_at((LEFT + RIGHT) / 2, BOTTOM + 34, "middle", "crystal MHz");
     const TickStep ys = tick_step((y_to - y_from) * Y_TICK_SPACING / (BOTTOM - TOP));
-    for (int k = static_cast<int>(std::ceil(y_from / ys.step())); k * ys.step() <= y_to; ++k) {
-        const double py = y.at(k * ys.step());
+    for (long long k : tick_multiples(y_from, y_to, ys)) {
+        const double py = y.at(ys.at(static_cast<double>(k)));
         out += horizontal(py, LEFT - 4, LEFT, "tick");
         // A label below the frame's foot would meet the first crystal's, and
         // a wide one at its head the unit's.
-        const std::string label = tick_text(k, ys);
+        const std::string label = tick_text_within(k, ys, Y_LABEL_ROOM);
         const bool meets_unit = py + 4 < UNIT_Y + FONT_SIZE + 1 &&
                                 LEFT - 6 - CHARACTER_WIDTH * static_cast<double>(label.size()) <
                                     UNIT_X + 2 * CHARACTER_WIDTH + 2;
@@ -105,8 +112,7 @@ std::string plot_svg(const CheckPlot& plot) {
         points += num(x.at(plot.xtal_mhz[i])) + "," + num(y.at(plot.available_ns[i]));
     }
     out += "<polyline class=\"available\" points=\"" + points + "\"/>\n";
-    // The section's own crystal on the line, where it lies in the range.
-    if (plot.drawn_mhz >= x_from && plot.drawn_mhz <= x_to)
+    if (shows_drawn_crystal(plot))
         out += "<circle class=\"drawn\" cx=\"" + num(x.at(plot.drawn_mhz)) + "\" cy=\"" +
                num(y.at(plot.drawn_available_ns)) + "\" r=\"3\"/>\n";
     out += "</svg>\n";

@@ -9,6 +9,10 @@
 
 namespace acbus {
 
+// Whether the section's own crystal lies in the plot's range, so that its dot
+// is drawn.
+bool shows_drawn_crystal(const CheckPlot& plot);
+
 std::string plot_svg(const CheckPlot& plot);
 
 }  // namespace acbus

@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "design/design_solver.h"
+#include "numbers/binary64.h"
 #include "pictures/timing_picture.h"
 #include "timings/timing_calculation.h"
 
@@ -93,6 +96,43 @@ TEST(CheckPictures, ThePlotRunsAroundTheCrystalAndTheFastestOne) {
     EXPECT_EQ(plot.fastest_mhz, 19.354);
     for (std::size_t i = 1; i < plot.available_ns.size(); ++i)
         EXPECT_LE(plot.available_ns[i], plot.available_ns[i - 1]);
+}
+
+// Only within the crystals the solver searches can the plot stand beside the
+// fastest one; beyond them none is made, in the Hz a crystal typed by mistake
+// gives too, and within them the range holds the crystal and runs forwards.
+TEST(CheckPictures, APlotIsMadeOnlyWithinTheSearchedCrystals) {
+    DesignValues values;
+    values[DesignValue::tACC] = scale_by_power_of_two(whole(1), 126);  // no crystal passes
+    const Single ten_thousand = whole(10000);
+    struct Case {
+        Single xtal_mhz;
+        bool plotted;
+    };
+    for (const Case& c : std::vector<Case>{{divide(whole(1), ten_thousand), false},
+                                           {divide(whole(9), ten_thousand), false},
+                                           {crystal_of_khz(SLOWEST_CRYSTAL_KHZ), true},
+                                           {whole(16), true},
+                                           {crystal_of_khz(FASTEST_CRYSTAL_KHZ), true},
+                                           {whole(1001), false},
+                                           {whole(2000), false},
+                                           {whole(1000000), false},
+                                           {whole(16000000), false}}) {
+        const double mhz = to_binary64(c.xtal_mhz);
+        SCOPED_TRACE(std::to_string(mhz) + " MHz");
+        EXPECT_EQ(within_searched_crystals(c.xtal_mhz), c.plotted);
+        const CheckResults results = checks_at(c.xtal_mhz, whole(0), values);
+        const std::vector<CheckPlot> plots =
+            check_plots(c.xtal_mhz, whole(0), values, results, std::nullopt);
+        ASSERT_EQ(plots.size(), c.plotted ? 1u : 0u);
+        if (!c.plotted) continue;
+        const CheckPlot& plot = plots[0];
+        EXPECT_LT(plot.xtal_mhz.front(), plot.xtal_mhz.back());
+        EXPECT_LE(plot.xtal_mhz.front(), mhz);
+        EXPECT_GE(plot.xtal_mhz.back(), mhz);
+        EXPECT_GE(plot.xtal_mhz.front(), 0.001);
+        EXPECT_LE(plot.xtal_mhz.back(), 1000);
+    }
 }
 
 }  // namespace
