@@ -110,7 +110,14 @@ check          available  required  margin  result  mended
 output enable       40.5      40.8    -0.3  fail    yes
 
 16 MHz, 0 wait states: fail: output enable" "" \
-    "-x 16 -w 0 --device tOE=40.75"
+    "-x 16 -w 0 --device tOE=40.75" \
+    "132.5 - 0.25 - the Single nearest 1E-30 lies below 132.25, so 132.2 and 32.2" 0 \
+"16 MHz, 0 wait states, times in ns
+check           available  required  margin  result  mended
+address access      132.2     100.0    32.2  pass    yes
+
+16 MHz, 0 wait states: pass" "" \
+    "-x 16 -w 0 --device tACC=100 --board latch=0.25,buffer=1E-30"
 
 # --- the holds' shortest delays, the buffer's float and READY's two paths ----
 # 16 MHz: TOSC 62.5, TWHQX = 62.5 - 25 = 37.5, TWHLH min = 62.5 - 10 = 52.5,
