@@ -91,10 +91,13 @@ which crystal?
   --board TIMES       the path between the chip and the memory, the same way,
                      each 0 when not given: latch (address latch, data in to
                      out, max), decoder (chip-select decoder, max), buffer
-                     (data bus transceiver, max); and what the latch and the
+                     (data bus transceiver, max), latch_min and buffer_min
+                     (the same delays, min: the holds count on them; each at
+                     most its max), buffer_float (the transceiver's output
+                     disable time, max); and what the latch and the
                      wait-state generator need: latch_setup, latch_hold,
-                     latch_width, ready (address valid to READY, max; checked
-                     with wait states above 0)
+                     latch_width, ready (the generator's chip select to
+                     READY, max; checked with wait states above 0)
   --solve            with --xtal: for each crystal the fewest wait states (0
                      to 15, or only those of --wait) with which every check
                      passes; with --wait alone: for each count the fastest
@@ -107,17 +110,19 @@ with the chip's timings less the board's delays:
   chip-enable access           TAVDV - latch - decoder - buffer >= tCE
   output enable                TRLDV - buffer >= tOE
   output float                 TRHDZ >= tDF
+  buffer float                 TRHDZ >= buffer_float
   write pulse                  TWLWH >= tWP
   data setup                   TQVWH - buffer >= tDW
-  data hold                    TWHQX >= tDH
+  data hold                    TWHQX + buffer_min >= tDH
   address to end of write      TAVLL + TLLWL + TWLWH - latch >= tAW
   address setup                TAVLL + TLLWL - latch >= tAS
   chip select to end of write  TAVLL + TLLWL + TWLWH - latch - decoder >= tCW
-  write recovery               TWHLH min >= tWR
+  write recovery               TWHLH min + latch_min >= tWR
   latch setup                  TAVLL >= latch_setup
   latch hold                   TLLAX >= latch_hold
   latch enable width           TLHLL min >= latch_width
-  READY from address           TAVYV >= ready
+  READY from address           TAVYV - latch - decoder >= ready
+  READY from ALE               TAVLL + TLLYV - latch - decoder >= ready
 Wait states mend the checks of TAVDV, TRLDV, TQVWH and TWLWH. Every
 comparison is exact, on the computed values. The table (the default) shows
 the times in ns with one decimal, a failing margin rounded away from zero,
@@ -342,6 +347,7 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments,
         std::optional<std::string> error =
             design_request_error(batch, xtal_given, wait_given, format);
         if (error) return usage_error(*error);
+        if (auto bounds = delay_bounds_error(batch.design.values)) return usage_error(*bounds);
         batch.format = format.value_or(OutputFormat::table);
         if (auto unfit = picture_error(batch, sources.charset)) return usage_error(*unfit);
         return command;

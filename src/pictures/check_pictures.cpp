@@ -34,6 +34,8 @@ std::string how_made(const DesignCheck& check) {
         if (!text.empty()) text += " + ";
         text += trimmed_text(label);
     }
+    for (const std::optional<DesignValue>& added : added_of(check))
+        text += " + " + std::string(name_of(*added).name);
     for (const std::optional<DesignValue>& delay : delays_of(check))
         if (delay) text += " - " + std::string(name_of(*delay).name);
     return text;

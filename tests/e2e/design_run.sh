@@ -110,7 +110,68 @@ check          available  required  margin  result  mended
 output enable       40.5      40.8    -0.3  fail    yes
 
 16 MHz, 0 wait states: fail: output enable" "" \
-    "-x 16 -w 0 --device tOE=40.75"
+    "-x 16 -w 0 --device tOE=40.75" \
+    "132.5 - 0.25 - the Single nearest 1E-30 lies below 132.25, so 132.2 and 32.2" 0 \
+"16 MHz, 0 wait states, times in ns
+check           available  required  margin  result  mended
+address access      132.2     100.0    32.2  pass    yes
+
+16 MHz, 0 wait states: pass" "" \
+    "-x 16 -w 0 --device tACC=100 --board latch=0.25,buffer=1E-30"
+
+# --- the holds' shortest delays, the buffer's float and READY's two paths ----
+# 16 MHz: TOSC 62.5, TWHQX = 62.5 - 25 = 37.5, TWHLH min = 62.5 - 10 = 52.5,
+# TRHDZ = 62.5; at 1 wait state TAVDV = 132.5 + 125 = 257.5, TAVYV = 125 - 75
+# = 50 and TAVLL + TLLYV = (62.5 - 15) + (62.5 - 70) = 47.5 - 7.5 = 40.
+expect_runs \
+    "a data hold 2.5 ns short" 1 \
+"$checks_csv
+16,0,data hold,37.5,40,-2.5,fail,no" "" \
+    "-x 16 -w 0 --device tDH=40 --format csv" \
+    "the same hold mended by a buffer of at least 2.5 ns, its max as large" 0 \
+"$checks_csv
+16,0,data hold,40,40,0,pass,no" "" \
+    "-x 16 -w 0 --device tDH=40 --board buffer=2.5,buffer_min=2.5 --format csv" \
+    "a write recovery 2.5 ns short" 1 \
+"$checks_csv
+16,0,write recovery,52.5,55,-2.5,fail,no" "" \
+    "-x 16 -w 0 --device tWR=55 --board latch=5 --format csv" \
+    "the same recovery mended by a latch of at least 3 ns" 0 \
+"$checks_csv
+16,0,write recovery,55.5,55,0.5,pass,no" "" \
+    "-x 16 -w 0 --device tWR=55 --board latch=5,latch_min=3 --format csv" \
+    "a buffer that floats later than RD# allows, after the memory's float" 1 \
+"16 MHz, 0 wait states, times in ns
+check         available  required  margin  result  mended
+output float       62.5      50.0    12.5  pass    no
+buffer float       62.5      70.0    -7.5  fail    no
+
+16 MHz, 0 wait states: fail: buffer float" "" \
+    "-x 16 -w 0 --device tDF=50 --board buffer_float=70" \
+    "a buffer that floats in time" 0 \
+"$checks_csv
+16,0,output float,62.5,50,12.5,pass,no
+16,0,buffer float,62.5,60,2.5,pass,no" "" \
+    "-x 16 -w 0 --device tDF=50 --board buffer_float=60 --format csv" \
+    "READY of 45 ns: in time after the address, late after ALE" 1 \
+"16 MHz, 1 wait state, times in ns
+check               available  required  margin  result  mended
+address access          257.5     250.0     7.5  pass    yes
+READY from address       50.0      45.0     5.0  pass    no
+READY from ALE           40.0      45.0    -5.0  fail    no
+
+16 MHz, 1 wait state: fail: READY from ALE" "" \
+    "-x 16 -w 1 --device tACC=250 --board ready=45" \
+    "READY through the latch and the decoder: 50 - 15 and 40 - 15" 1 \
+"$checks_csv
+16,1,address access,252.5,250,2.5,pass,yes
+16,1,READY from address,35,30,5,pass,no
+16,1,READY from ALE,25,30,-5,fail,no" "" \
+    "-x 16 -w 1 --device tACC=250 --board ready=30,latch=5,decoder=10 --format csv" \
+    "no count of wait states mends READY from ALE" 1 \
+"XTAL FREQ  WAIT STATES  deciding check  margin ns
+   16 MHz         none  READY from ALE       -5.0" "" \
+    "--solve -x 16 --device tACC=250 --board ready=45"
 
 # --- the fewest wait states --------------------------------------------------
 # At 16 MHz TAVDV = 132.5 + 125 n: 250 ns needs one wait state (257.5).
@@ -167,8 +228,8 @@ expect_runs \
    16 MHz           15  address access        7.5" "" \
     "--solve -x 16 --device tACC=2000" \
     "READY, which no count mends, named though address access fails by more at 3" 1 \
-"XTAL FREQ  WAIT STATES  deciding check      margin ns
-   16 MHz         none  READY from address      -50.0" "" \
+"XTAL FREQ  WAIT STATES  deciding check  margin ns
+   16 MHz         none  READY from ALE      -60.0" "" \
     "--solve -x 16 -w 1-3 --device tACC=1000 --board ready=100"
 
 # --- the fastest crystal -----------------------------------------------------
@@ -451,6 +512,10 @@ check_usage '--device tACC value "1,5" is not a number of ns: decimals take a po
     -x 16 -w 0 --device tACC=1,5
 : >empty.txt
 check_usage '--device gives no value' -x 16 -w 0 --device @empty.txt --board latch=5
+check_usage '--board latch_min 6 is above latch 5' \
+    -x 16 -w 0 --device tWR=55 --board latch=5,latch_min=6
+printf 'buffer = 2.5\nbuffer_min = 3\n' >board.txt
+check_usage '--board buffer_min 3 is above buffer 2.5' --solve -x 16 --device tDH=40 --board @board.txt
 
 # --- files that cannot be read, and why ---------------------------------------
 check_usage '--device file "missing.txt" cannot be read: No such file or directory' \

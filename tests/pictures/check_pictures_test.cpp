@@ -23,11 +23,12 @@ Single whole(int value) {
     return single_from_integer(value);
 }
 
-std::map<std::string, CheckPicture> pictures_at_16_mhz(const DesignValues& values) {
-    const TimingTable table = computed_timing_table(whole(16), whole(0));
-    const CheckResults results = checks_at(whole(16), whole(0), values);
+std::map<std::string, CheckPicture> pictures_at_16_mhz(const DesignValues& values,
+                                                       int wait_states = 0) {
+    const TimingTable table = computed_timing_table(whole(16), whole(wait_states));
+    const CheckResults results = checks_at(whole(16), whole(wait_states), values);
     std::map<std::string, CheckPicture> found;
-    for (const CheckPicture& p : check_pictures(results, bus_cycles(table, whole(0))))
+    for (const CheckPicture& p : check_pictures(results, bus_cycles(table, whole(wait_states))))
         found.emplace(p.name, p);
     return found;
 }
@@ -76,6 +77,55 @@ TEST(CheckPictures, EachCheckStandsUnderTheCycleOfItsTimingsFromItsFirstEdge) {
     EXPECT_EQ(hold.available_ns, 22.5);
     EXPECT_EQ(hold.required_name, "latch_hold");
     EXPECT_EQ(hold.margin_label, "margin 2.5 ns");
+}
+
+TEST(CheckPictures, BoardDelaysAddedToAHoldAndReadysTwoPathsAreDrawn) {
+    // One wait state: RD# and WR# rise at 3 TOSC + 2 TOSC = 312.5 ns; TWHQX
+    // 37.5, TWHLH min 52.5, TRHDZ 62.5, TAVYV 50, TAVLL + TLLYV 47.5 - 7.5.
+    DesignValues values;
+    values[DesignValue::tDH] = whole(30);
+    values[DesignValue::tWR] = whole(50);
+    values[DesignValue::latch] = whole(5);
+    values[DesignValue::decoder] = whole(10);
+    values[DesignValue::latch_min] = whole(2);
+    values[DesignValue::buffer_min] = whole(3);
+    values[DesignValue::buffer_float] = whole(20);
+    values[DesignValue::ready] = whole(20);
+    const auto found = pictures_at_16_mhz(values, 1);
+    ASSERT_EQ(found.size(), 5u);
+
+    struct Drawn {
+        const char* check;
+        CycleKind cycle;
+        double start_ns;
+        double available_ns;
+        const char* available_label;
+        const char* required_label;
+        const char* margin_label;
+    };
+    for (const Drawn& d : {
+             Drawn{"buffer float", CycleKind::read, 312.5, 62.5, "TRHDZ max 62.5 ns",
+                   "buffer_float 20.0 ns", "margin 42.5 ns"},
+             Drawn{"data hold", CycleKind::write, 312.5, 40.5, "TWHQX min + buffer_min 40.5 ns",
+                   "tDH 30.0 ns", "margin 10.5 ns"},
+             Drawn{"write recovery", CycleKind::write, 312.5, 54.5, "TWHLH min + latch_min 54.5 ns",
+                   "tWR 50.0 ns", "margin 4.5 ns"},
+             Drawn{"READY from address", CycleKind::read, 0, 35,
+                   "TAVYV max - latch - decoder 35.0 ns", "ready 20.0 ns", "margin 15.0 ns"},
+             Drawn{"READY from ALE", CycleKind::read, 0, 25,
+                   "TAVLL min + TLLYV max - latch - decoder 25.0 ns", "ready 20.0 ns",
+                   "margin 5.0 ns"},
+         }) {
+        SCOPED_TRACE(d.check);
+        const CheckPicture& p = found.at(d.check);
+        EXPECT_EQ(p.cycle, d.cycle);
+        EXPECT_EQ(p.start_ns, d.start_ns);
+        EXPECT_EQ(p.available_ns, d.available_ns);
+        EXPECT_TRUE(p.passes);
+        EXPECT_EQ(p.available_label, d.available_label);
+        EXPECT_EQ(p.required_label, d.required_label);
+        EXPECT_EQ(p.margin_label, d.margin_label);
+    }
 }
 
 TEST(CheckPictures, ThePlotRunsAroundTheCrystalAndTheFastestOne) {
