@@ -25,6 +25,10 @@ struct Label {
     double bottom = 0;
 };
 
+// The length of a dimension's tip, along its line: the layout keeps room
+// for it and the writer draws it.
+inline constexpr double TIP_LENGTH = 6;
+
 // A data-sheet dimension: the line between the two ends of an interval, a
 // tip at each end touching the extension line there, and the label.
 struct Dimension {

@@ -28,8 +28,7 @@ constexpr double TRACK_PITCH = 16;
 constexpr double FIRST_TRACK = 11;  // from the band's bottom to the first line
 constexpr double LANE_GAP = 8;
 
-// A dimension.
-constexpr double TIP_LENGTH = 6;
+// A check's margin.
 constexpr double MARGIN_HALF_HEIGHT = 4;
 
 // The text box of the font around its baseline.

@@ -5,7 +5,6 @@
 namespace acbus {
 namespace {
 
-constexpr double TIP_LENGTH = 6;
 constexpr double TIP_HALF_WIDTH = 2.5;
 
 // Classes rather than attributes on every element; in a page that holds
