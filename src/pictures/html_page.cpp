@@ -4,6 +4,7 @@
 #include "design/design_solver.h"
 #include "pictures/check_pictures.h"
 #include "pictures/number_text.h"
+#include "pictures/plot_layout.h"
 #include "pictures/plot_writer.h"
 #include "pictures/svg_writer.h"
 #include "pictures/timing_picture.h"
@@ -104,10 +105,10 @@ std::string plots(Single xtal_mhz, Single wait_states, const SectionChecks& chec
             : "no crystal from " + khz_text(SLOWEST_CRYSTAL_KHZ) + " MHz passes every check";
     for (const CheckPlot& plot :
          check_plots(xtal_mhz, wait_states, checks.values, checks.results, checks.fastest_khz)) {
-        const std::string dot = shows_drawn_crystal(plot)
-                                    ? ", the dot at " + xml_escaped(free_text(xtal_mhz)) + " MHz"
-                                    : "";
-        out += "<figure>\n" + plot_svg(plot) + "<figcaption>" + xml_escaped(plot.check) +
+        const PlotDrawing drawing = lay_out_plot(plot);
+        const std::string dot =
+            drawing.drawn ? ", the dot at " + xml_escaped(free_text(xtal_mhz)) + " MHz" : "";
+        out += "<figure>\n" + plot_svg(drawing) + "<figcaption>" + xml_escaped(plot.check) +
                ": the available time at " + free_text(wait_states) +
                (free_text(wait_states) == "1" ? " wait state" : " wait states") + " (the line" +
                dot + "); " + xml_escaped(plot.required_label) + " required, dashed; " + fastest +

@@ -44,18 +44,6 @@ struct Svg {
     }
 };
 
-std::string_view anchor_name(Anchor anchor) {
-    switch (anchor) {
-        case Anchor::start:
-            return "start";
-        case Anchor::middle:
-            return "middle";
-        case Anchor::end:
-            return "end";
-    }
-    return "start";
-}
-
 void write_text(Svg& out, const Label& label, std::string_view css_class = {}) {
     out << "<text";
     if (!css_class.empty()) out << " class=\"" << css_class << "\"";
@@ -174,6 +162,18 @@ void write_cycle(Svg& out, const CycleDrawing& cycle) {
 }
 
 }  // namespace
+
+std::string_view anchor_name(Anchor anchor) {
+    switch (anchor) {
+        case Anchor::start:
+            return "start";
+        case Anchor::middle:
+            return "middle";
+        case Anchor::end:
+            return "end";
+    }
+    return "start";
+}
 
 std::string xml_escaped(std::string_view text) {
     std::string out;
