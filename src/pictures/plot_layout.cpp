@@ -58,8 +58,9 @@ std::vector<PlotTick> time_ticks(const PlotScale& y, const Label& unit) {
         Label label =
             label_at(LEFT - 6, py + 4, tick_text_within(k, step, Y_LABEL_ROOM), Anchor::end);
         // A label below the frame's foot would meet the first crystal's, and
-        // a wide one at its head the unit's.
-        const bool meets_unit = label.y < unit.y + FONT_SIZE + 1 && label.left < unit.right + 2;
+        // a wide one at its head the unit's: its box less than a pixel under
+        // the unit's, and reaching to two pixels right of it.
+        const bool meets_unit = label.top < unit.bottom + 1 && label.left < unit.right + 2;
         if (label.y <= BOTTOM && !meets_unit) tick.label = std::move(label);
         ticks.push_back(std::move(tick));
     }

@@ -1,6 +1,7 @@
 // A check's plot as laid out, before any SVG: each axis an ordered, finite
-// range holding everything drawn on it, and every tick on its side of the
-// frame within its axis, whatever the times and crystals.
+// range holding everything drawn on it, every tick on its side of the frame
+// within its axis, and no label meeting another or leaving the picture,
+// whatever the times and crystals.
 
 #include "pictures/plot_layout.h"
 
@@ -78,6 +79,19 @@ std::vector<PlotDrawing> drawings(const PlotCase& c) {
     return found;
 }
 
+// Every label drawn: the ticks' that are shown, and the two units.
+std::vector<Label> labels_of(const PlotDrawing& d) {
+    std::vector<Label> labels{d.crystal_unit, d.time_unit};
+    for (const auto* ticks : {&d.crystal_ticks, &d.time_ticks})
+        for (const PlotTick& tick : *ticks)
+            if (tick.label) labels.push_back(*tick.label);
+    return labels;
+}
+
+bool meet(const Label& a, const Label& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 std::size_t labelled(const std::vector<PlotTick>& ticks) {
     std::size_t count = 0;
     for (const PlotTick& tick : ticks) count += tick.label ? 1 : 0;
@@ -148,6 +162,23 @@ TEST(PlotLayout, EveryTickLiesWithinItsAxisOnItsSideOfTheFrame) {
                 EXPECT_TRUE(t.mark.y1 >= d.top && t.mark.y1 <= d.bottom) << t.mark.y1;
                 EXPECT_LT(t.mark.x1, d.left);  // out left from the frame's side
                 EXPECT_EQ(t.mark.x2, d.left);
+            }
+        }
+    }
+}
+
+TEST(PlotLayout, NoLabelMeetsAnotherOrLeavesThePicture) {
+    for (const PlotCase& c : cases()) {
+        for (const PlotDrawing& d : drawings(c)) {
+            SCOPED_TRACE(c.name + ": " + d.check);
+            const std::vector<Label> labels = labels_of(d);
+            for (std::size_t i = 0; i < labels.size(); ++i) {
+                const Label& a = labels[i];
+                EXPECT_TRUE(a.left >= 0 && a.right <= d.width && a.top >= 0 && a.bottom <= d.height)
+                    << "\"" << a.text << "\" at " << a.left << "," << a.top;
+                for (std::size_t j = i + 1; j < labels.size(); ++j)
+                    EXPECT_FALSE(meet(a, labels[j]))
+                        << "\"" << a.text << "\" meets \"" << labels[j].text << "\"";
             }
         }
     }
