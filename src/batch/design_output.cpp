@@ -229,6 +229,7 @@ void write_fastest_json(const BatchRequest& request, TextPieces& out) {
 void write_check_pictures(const BatchRequest& request, TextPieces& out) {
     const bool page = request.format == OutputFormat::html;
     if (page) out << html_head();
+    SectionIds ids;
     for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
         const TimingTable table =
             computed_timing_table(combination.xtal_mhz, combination.wait_states);
@@ -238,7 +239,7 @@ void write_check_pictures(const BatchRequest& request, TextPieces& out) {
         }
         const FastestCrystal fastest =
             fastest_crystal(combination.wait_states, request.design.values);
-        out << html_section(combination.xtal_mhz, combination.wait_states, table,
+        out << html_section(ids, combination.xtal_mhz, combination.wait_states, table,
                             SectionChecks{request.design.values, checks, fastest.khz});
     });
     if (page) out << html_tail();

@@ -176,11 +176,11 @@ std::string check_formula(const DesignCheck& check, std::span<const TimingRow> r
         if (!formula.empty()) formula += " + ";
         formula += parameter_name(label, rows);
     }
+    for (const std::optional<DesignValue>& delay : added_of(check))
+        formula += " + " + std::string(name_of(*delay).name);
     for (const std::optional<DesignValue>& delay : delays_of(check))
         formula += " - " + std::string(name_of(*delay).name);
-    formula += " >= " + std::string(name_of(check.required).name);
-    if (check.only_with_wait_states) formula += ", with wait states above 0";
-    return formula;
+    return formula + " >= " + std::string(name_of(check.required).name);
 }
 
 // Every check, one a line: marked when wait states mend it, its name, and
@@ -196,6 +196,31 @@ std::string check_lines() {
         lines += std::string(mended_by_wait_states(check) ? "* " : "  ") +
                  padded(std::string(check.name), width + 2) + check_formula(check, rows) + "\n";
     return lines;
+}
+
+// "READY from address and READY from ALE": the checks made only with wait
+// states above 0.
+std::string checks_with_wait_states() {
+    std::string names;
+    std::string_view separator;
+    std::size_t left = std::ranges::count_if(design_checks(), &DesignCheck::only_with_wait_states);
+    for (const DesignCheck& check : design_checks()) {
+        if (!check.only_with_wait_states) continue;
+        names += std::string(separator) + std::string(check.name);
+        separator = --left == 1 ? " and " : ", ";
+    }
+    return names;
+}
+
+// "latch_min at most latch, buffer_min at most buffer".
+std::string delay_bounds() {
+    std::string text;
+    for (const DelayBounds& bounds : DELAY_BOUNDS) {
+        if (!text.empty()) text += ", ";
+        text += std::string(name_of(bounds.min).name) + " at most " +
+                std::string(name_of(bounds.max).name);
+    }
+    return text;
 }
 
 std::string batch_part() {
@@ -269,7 +294,9 @@ std::string design_part() {
            value_items(ValueSource::device) +
            option("--board TIMES",
                   "the path between the chip and the memory, the same way: its delays, each 0 "
-                  "when not given, and what the latch and the wait-state generator need:") +
+                  "when not given, the shortest ones (which the holds count on) each at most "
+                  "the longest (" +
+                      delay_bounds() + "); and what the latch and the wait-state generator need:") +
            value_items(ValueSource::board) +
            option("--solve",
                   "with --xtal: for each crystal the fewest wait states " + fewest_counts +
@@ -279,9 +306,11 @@ std::string design_part() {
                       ", with which every check passes (it fails " + slowest + " above)") +
            "\n" +
            wrapped("", "",
-                   "Each check is made when its required value is given, \"available >= "
-                   "required\", with the chip's timings less the board's delays; more wait "
-                   "states mend the checks marked *:") +
+                   "Each check is made when its required value is given (" +
+                       checks_with_wait_states() +
+                       " only with wait states above 0), \"available >= required\", with the "
+                       "chip's timings less the board's delays, a hold's plus the shortest "
+                       "delay on its path; more wait states mend the checks marked *:") +
            check_lines() + "\n" +
            wrapped("", "",
                    "Every comparison is exact, on the computed values. The table (the default) "

@@ -39,15 +39,17 @@ void write_timings(const BatchTimings& timings, OutputFormat format, const TextO
                     out << timing_svg(combination.xtal_mhz, combination.wait_states, table);
                 });
             break;
-        case OutputFormat::html:
+        case OutputFormat::html: {
             out << html_head();
+            SectionIds ids;
             for_each_computed(timings,
                               [&](const Combination& combination, const TimingTable& table) {
-                                  out << html_section(combination.xtal_mhz, combination.wait_states,
-                                                      table, std::nullopt);
+                                  out << html_section(ids, combination.xtal_mhz,
+                                                      combination.wait_states, table, std::nullopt);
                               });
             out << html_tail();
             break;
+        }
     }
     out.flush();
 }

@@ -39,8 +39,31 @@ std::string one_decimal(double value, DecimalRounding rounding) {
     return shown;
 }
 
+std::string one_decimal(const ExactSum& value, DecimalRounding rounding) {
+    const SumInTenths tenths = in_tenths(value);
+    std::string digits = tenths.whole_tenths;
+    const bool up =
+        rounding == DecimalRounding::away_from_zero
+            ? tenths.below != BelowTenths::nothing
+            : tenths.below == BelowTenths::half || tenths.below == BelowTenths::over_half;
+    if (up) {
+        std::size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i == 0)
+            digits.insert(0, "1");
+        else
+            ++digits[i - 1];
+    }
+    if (digits.size() < 2) digits.insert(0, "0");
+    std::string shown = tenths.negative ? "-" : "";
+    shown += digits.substr(0, digits.size() - 1);
+    shown += '.';
+    shown += digits.back();
+    return shown;
+}
+
 std::string available_text(const CheckResult& result) {
-    return one_decimal(result.available_ns, DecimalRounding::half_away_from_zero);
+    return one_decimal(exact_available(result), DecimalRounding::half_away_from_zero);
 }
 
 std::string required_text(const CheckResult& result) {
@@ -48,8 +71,8 @@ std::string required_text(const CheckResult& result) {
 }
 
 std::string margin_text(const CheckResult& result) {
-    return one_decimal(result.margin_ns, result.passes ? DecimalRounding::half_away_from_zero
-                                                       : DecimalRounding::away_from_zero);
+    return one_decimal(exact_margin(result), result.passes ? DecimalRounding::half_away_from_zero
+                                                           : DecimalRounding::away_from_zero);
 }
 
 std::string_view result_word(const CheckResult& result) {

@@ -15,9 +15,11 @@ enum class DecimalRounding { half_away_from_zero, away_from_zero };
 // The value with one decimal, from its exact binary expansion: "120.0",
 // "-7.5", "-0.1".
 std::string one_decimal(double value, DecimalRounding rounding);
+// The same of an exact sum, rounded once from its exact value.
+std::string one_decimal(const ExactSum& value, DecimalRounding rounding);
 
 // The available and required times, half away from zero; the margin, away
-// from zero when the check fails.
+// from zero when the check fails; each from its exact value.
 std::string available_text(const CheckResult& result);
 std::string required_text(const CheckResult& result);
 std::string margin_text(const CheckResult& result);

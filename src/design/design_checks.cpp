@@ -22,27 +22,35 @@ constexpr std::string_view TWHLH = "TWHLH min ";
 constexpr std::string_view TLLAX = "TLLAX min ";
 constexpr std::string_view TLHLL = "TLHLL min ";
 constexpr std::string_view TAVYV = "TAVYV max ";
+constexpr std::string_view TLLYV = "TLLYV max ";
 
 // The address reaches the memory through the latch and its chip select
 // through the decoder as well; the data comes back, or goes out, through the
 // buffer. A write's address is valid from TAVLL before ALE falls, and WR#
-// falls TLLWL after that.
+// falls TLLWL after that. A hold counts on the shortest delay of its path:
+// the data stays on the buffer's far side for buffer_min longer, the latched
+// address changes latch_min after ALE rises. The wait-state generator sees
+// the address decoded, through the latch and the decoder, and READY must be
+// valid both TAVYV after the address and TLLYV after ALE falls, which is
+// TAVLL after the address at the earliest.
 constexpr DesignCheck DESIGN_CHECKS[] = {
     {"address access", {TAVDV}, {latch, buffer}, tACC},
     {"chip-enable access", {TAVDV}, {latch, decoder, buffer}, tCE},
     {"output enable", {TRLDV}, {buffer}, tOE},
     {"output float", {TRHDZ}, {}, tDF},
+    {"buffer float", {TRHDZ}, {}, buffer_float},
     {"write pulse", {TWLWH}, {}, tWP},
     {"data setup", {TQVWH}, {buffer}, tDW},
-    {"data hold", {TWHQX}, {}, tDH},
+    {"data hold", {TWHQX}, {}, tDH, false, {buffer_min}},
     {"address to end of write", {TAVLL, TLLWL, TWLWH}, {latch}, tAW},
     {"address setup", {TAVLL, TLLWL}, {latch}, tAS},
     {"chip select to end of write", {TAVLL, TLLWL, TWLWH}, {latch, decoder}, tCW},
-    {"write recovery", {TWHLH}, {}, tWR},
+    {"write recovery", {TWHLH}, {}, tWR, false, {latch_min}},
     {"latch setup", {TAVLL}, {}, latch_setup},
     {"latch hold", {TLLAX}, {}, latch_hold},
     {"latch enable width", {TLHLL}, {}, latch_width},
-    {"READY from address", {TAVYV}, {}, ready, true},
+    {"READY from address", {TAVYV}, {latch, decoder}, ready, true},
+    {"READY from ALE", {TAVLL, TLLYV}, {latch, decoder}, ready, true},
 };
 static_assert(std::size(DESIGN_CHECKS) == DESIGN_CHECK_COUNT);
 
@@ -84,7 +92,7 @@ int exponent_field(Single value) {
     return static_cast<int>(value.pattern() >> 23 & 0xFF);
 }
 
-// Every operand is a whole multiple of 2^(Emin − 24), and the sum of seven of
+// Every operand is a whole multiple of 2^(Emin − 24), and the sum of eight of
 // them lies below 2^(Emax + 3). So when Emax − Emin ≤ 26 every partial sum
 // has at most 53 significant bits, and binary64 adds and subtracts without
 // rounding.
@@ -99,16 +107,10 @@ bool binary64_is_exact(const CheckResult& r) {
         highest = std::max(highest, exponent_field(value));
     };
     for (Single value : r.timings) take(value);
+    for (Single value : r.added) take(value);
     for (Single value : r.delays) take(value);
     take(r.required);
     return highest - lowest <= BINARY64_EXACT_SPREAD;
-}
-
-ExactSum exact_available(const CheckResult& r) {
-    ExactSum sum;
-    for (Single value : r.timings) add_to(sum, value);
-    for (Single value : r.delays) subtract_from(sum, value);
-    return sum;
 }
 
 void settle(CheckResult& r) {
@@ -117,6 +119,7 @@ void settle(CheckResult& r) {
         r.exact = true;
         double available = 0;
         for (Single value : r.timings) available += to_binary64(value);
+        for (Single value : r.added) available += to_binary64(value);
         for (Single value : r.delays) available -= to_binary64(value);
         r.available_ns = available;
         r.margin_ns = available - r.required_ns;
@@ -143,10 +146,23 @@ std::span<const std::string_view> parameters_of(const DesignCheck& check) {
     return {check.parameters.data(), count};
 }
 
-std::span<const std::optional<DesignValue>> delays_of(const DesignCheck& check) {
+namespace {
+
+std::span<const std::optional<DesignValue>> given_part(
+    std::span<const std::optional<DesignValue>> all) {
     std::size_t count = 0;
-    while (count < check.delays.size() && check.delays[count]) ++count;
-    return {check.delays.data(), count};
+    while (count < all.size() && all[count]) ++count;
+    return all.first(count);
+}
+
+}  // namespace
+
+std::span<const std::optional<DesignValue>> delays_of(const DesignCheck& check) {
+    return given_part(check.delays);
+}
+
+std::span<const std::optional<DesignValue>> added_of(const DesignCheck& check) {
+    return given_part(check.added);
 }
 
 int parameter_slot(std::string_view label) {
@@ -173,10 +189,21 @@ bool check_is_made(const DesignCheck& check, const DesignValues& values, Single 
     return !check.only_with_wait_states || compare(wait_states, SINGLE_ZERO) == Ordering::greater;
 }
 
-// The margin without any rounding.
+}  // namespace
+
+ExactSum exact_available(const CheckResult& r) {
+    ExactSum sum;
+    for (Single value : r.timings) add_to(sum, value);
+    for (Single value : r.added) add_to(sum, value);
+    for (Single value : r.delays) subtract_from(sum, value);
+    return sum;
+}
+
 ExactSum exact_margin(const CheckResult& result) {
     return difference(exact_available(result), exact_sum_of(result.required));
 }
+
+namespace {
 
 // Whether a's margin is below b's, exactly.
 bool margin_below(const CheckResult& a, const CheckResult& b) {
@@ -198,6 +225,9 @@ CheckResults run_checks(std::span<const TimingRow> computed, Single wait_states,
         r.check = &check;
         for (int p = 0; p < slots[c].count; ++p)
             r.timings[p] = computed[slots[c].slots[p]].value_ns;
+        const auto added = added_of(check);
+        for (std::size_t a = 0; a < added.size(); ++a)
+            r.added[a] = given_or_zero(values, *added[a]);
         const auto delays = delays_of(check);
         for (std::size_t d = 0; d < delays.size(); ++d)
             r.delays[d] = given_or_zero(values, *delays[d]);

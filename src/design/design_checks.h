@@ -19,6 +19,7 @@ namespace acbus {
 
 inline constexpr int MAX_CHECK_PARAMETERS = 3;
 inline constexpr int MAX_CHECK_DELAYS = 3;
+inline constexpr int MAX_CHECK_ADDED = 1;
 
 struct DesignCheck {
     std::string_view name;  // "address access"
@@ -30,9 +31,12 @@ struct DesignCheck {
     DesignValue required;
     // Made only with wait states above 0: READY matters only then.
     bool only_with_wait_states = false;
+    // Board delays added to the sum: a hold gains the shortest delay on its
+    // path. Nothing after the last.
+    std::array<std::optional<DesignValue>, MAX_CHECK_ADDED> added{};
 };
 
-inline constexpr int DESIGN_CHECK_COUNT = 15;
+inline constexpr int DESIGN_CHECK_COUNT = 17;
 
 // Every check, in the order the checks are listed.
 std::span<const DesignCheck> design_checks();
@@ -40,6 +44,7 @@ std::span<const DesignCheck> design_checks();
 // The labels and delays a check uses, without the empty places.
 std::span<const std::string_view> parameters_of(const DesignCheck& check);
 std::span<const std::optional<DesignValue>> delays_of(const DesignCheck& check);
+std::span<const std::optional<DesignValue>> added_of(const DesignCheck& check);
 
 // The slot of a check's parameter in the loaded timing table.
 int parameter_slot(std::string_view label);
@@ -60,12 +65,17 @@ struct CheckResult {
     double margin_ns = 0;  // available − required
     bool passes = false;
     bool exact = false;
-    // The operands: the timings added, the delays subtracted, the required
-    // value; zero in the unused places.
+    // The operands: the timings and the board delays added, the delays
+    // subtracted, the required value; zero in the unused places.
     std::array<Single, MAX_CHECK_PARAMETERS> timings{};
+    std::array<Single, MAX_CHECK_ADDED> added{};
     std::array<Single, MAX_CHECK_DELAYS> delays{};
     Single required{};
 };
+
+// The available time and the margin without any rounding.
+ExactSum exact_available(const CheckResult& result);
+ExactSum exact_margin(const CheckResult& result);
 
 struct CheckResults {
     std::array<CheckResult, DESIGN_CHECK_COUNT> made{};

@@ -23,10 +23,13 @@ constexpr ValueName VALUE_NAMES[] = {
     {latch, board, "latch", {}, "address latch, data in to out, max"},
     {decoder, board, "decoder", {}, "chip-select decoder, max"},
     {buffer, board, "buffer", {}, "data bus transceiver, max"},
+    {latch_min, board, "latch_min", {}, "address latch, data in to out, min"},
+    {buffer_min, board, "buffer_min", {}, "data bus transceiver, min"},
+    {buffer_float, board, "buffer_float", {}, "data bus transceiver's output disable time, max"},
     {latch_setup, board, "latch_setup", {}, "the latch's setup time, min"},
     {latch_hold, board, "latch_hold", {}, "the latch's hold time, min"},
     {latch_width, board, "latch_width", {}, "the latch's enable pulse width, min"},
-    {ready, board, "ready", {}, "wait-state generator, address valid to READY, max"},
+    {ready, board, "ready", {}, "wait-state generator, chip select to READY, max"},
 };
 static_assert(std::size(VALUE_NAMES) == DESIGN_VALUE_COUNT);
 

@@ -30,13 +30,19 @@ enum class DesignValue {
     latch,
     decoder,
     buffer,
+    // The board: the shortest delays, which a hold counts on; 0 when not
+    // given.
+    latch_min,
+    buffer_min,
+    // The board: the data buffer's output disable time, a maximum.
+    buffer_float,
     // The board: what the address latch and the wait-state generator need.
     latch_setup,
     latch_hold,
     latch_width,
     ready,
 };
-inline constexpr int DESIGN_VALUE_COUNT = 18;
+inline constexpr int DESIGN_VALUE_COUNT = 21;
 
 enum class ValueSource { device, board };
 
@@ -57,6 +63,16 @@ const ValueName& name_of(DesignValue value);
 // The value of `source` called `name` or one of its aliases, case not
 // counted; nothing for a name that `source` does not know.
 std::optional<DesignValue> value_named(ValueSource source, std::string_view name);
+
+// A delay's shortest value and its longest, which it must not exceed.
+struct DelayBounds {
+    DesignValue min;
+    DesignValue max;
+};
+inline constexpr DelayBounds DELAY_BOUNDS[] = {
+    {DesignValue::latch_min, DesignValue::latch},
+    {DesignValue::buffer_min, DesignValue::buffer},
+};
 
 // The device's and the board's values as given; a board delay that is not
 // given counts as 0.

@@ -46,6 +46,34 @@ bool negative(const ExactSum& sum) {
     return sum.words[WORDS - 1] >> 63 != 0;
 }
 
+ExactSum shifted_left(const ExactSum& sum, int bits) {
+    ExactSum out;
+    for (int i = WORDS - 1; i >= 0; --i) {
+        out.words[i] = sum.words[i] << bits;
+        if (i > 0) out.words[i] |= sum.words[i - 1] >> (64 - bits);
+    }
+    return out;
+}
+
+bool all_zero(const ExactSum& sum) {
+    for (std::uint64_t word : sum.words)
+        if (word != 0) return false;
+    return true;
+}
+
+// The quotient of a division by 10, and the remainder as the result.
+unsigned divide_by_ten(ExactSum& sum) {
+    std::uint64_t remainder = 0;
+    for (int i = WORDS - 1; i >= 0; --i) {
+        // Two halves of 32 bits, each with the remainder (below 10) above it.
+        const std::uint64_t high = remainder << 32 | sum.words[i] >> 32;
+        const std::uint64_t low = (high % 10) << 32 | (sum.words[i] & 0xFFFFFFFF);
+        sum.words[i] = (high / 10) << 32 | low / 10;
+        remainder = low % 10;
+    }
+    return static_cast<unsigned>(remainder);
+}
+
 }  // namespace
 
 ExactSum exact_sum_of(Single value) {
@@ -102,6 +130,37 @@ double nearest_binary64(const ExactSum& sum) {
     for (int i = 0; i < word; ++i) sticky = sticky || magnitude.words[i] != 0;
     const double rounded = std::ldexp(static_cast<double>(window | sticky), low + UNIT_EXPONENT);
     return minus ? -rounded : rounded;
+}
+
+SumInTenths in_tenths(const ExactSum& sum) {
+    SumInTenths out;
+    out.negative = negative(sum);
+    const ExactSum magnitude = out.negative ? difference(ExactSum{}, sum) : sum;
+    // Ten times the magnitude stays below 2^285, within the 320 bits; its
+    // units at 2^−151 split into whole tenths and what lies below a tenth.
+    ExactSum tenths = shifted_left(magnitude, 3);
+    add_words(tenths, shifted_left(magnitude, 1));
+    constexpr int POINT = -UNIT_EXPONENT;  // 151 bits below the point
+    constexpr int POINT_WORD = POINT / 64;
+    constexpr int POINT_BIT = POINT % 64;
+    const std::uint64_t half = std::uint64_t{1} << (POINT_BIT - 1);
+    const std::uint64_t below_word = tenths.words[POINT_WORD] & ((half << 1) - 1);
+    bool lower_bits = below_word & (half - 1);
+    for (int i = 0; i < POINT_WORD; ++i) lower_bits = lower_bits || tenths.words[i] != 0;
+    if (below_word & half)
+        out.below = lower_bits ? BelowTenths::over_half : BelowTenths::half;
+    else
+        out.below = lower_bits ? BelowTenths::under_half : BelowTenths::nothing;
+    ExactSum whole;
+    for (int i = POINT_WORD; i < WORDS; ++i) {
+        whole.words[i - POINT_WORD] = tenths.words[i] >> POINT_BIT;
+        if (i + 1 < WORDS) whole.words[i - POINT_WORD] |= tenths.words[i + 1] << (64 - POINT_BIT);
+    }
+    do {
+        out.whole_tenths.insert(out.whole_tenths.begin(),
+                                static_cast<char>('0' + divide_by_ten(whole)));
+    } while (!all_zero(whole));
+    return out;
 }
 
 }  // namespace acbus

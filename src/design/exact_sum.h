@@ -2,10 +2,11 @@
 // Sums and differences of Singles without any rounding. Every Single is a
 // whole multiple of 2^−151 below 2^127 in magnitude, so a fixed-point number
 // of 320 bits with its unit at 2^−151 holds the sum of any few of them
-// exactly: the checks add at most seven.
+// exactly: the checks add at most eight.
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "numbers/single.h"
 
@@ -26,5 +27,16 @@ int sign_of(const ExactSum& sum);
 
 // The binary64 nearest to the sum, ties to even.
 double nearest_binary64(const ExactSum& sum);
+
+// The sum counted in tenths: the whole tenths of its magnitude in decimal
+// digits ("1322" for 132.24), and how what lies below them compares with
+// half a tenth.
+enum class BelowTenths { nothing, under_half, half, over_half };
+struct SumInTenths {
+    bool negative = false;
+    std::string whole_tenths;
+    BelowTenths below = BelowTenths::nothing;
+};
+SumInTenths in_tenths(const ExactSum& sum);
 
 }  // namespace acbus

@@ -34,6 +34,8 @@ std::string how_made(const DesignCheck& check) {
         if (!text.empty()) text += " + ";
         text += trimmed_text(label);
     }
+    for (const std::optional<DesignValue>& added : added_of(check))
+        text += " + " + std::string(name_of(*added).name);
     for (const std::optional<DesignValue>& delay : delays_of(check))
         if (delay) text += " - " + std::string(name_of(*delay).name);
     return text;
@@ -62,16 +64,24 @@ std::vector<CheckPicture> check_pictures(const CheckResults& results,
     return pictures;
 }
 
+bool within_searched_crystals(Single xtal_mhz) {
+    const double mhz = to_binary64(xtal_mhz);
+    return mhz >= to_binary64(crystal_of_khz(SLOWEST_CRYSTAL_KHZ)) &&
+           mhz <= to_binary64(crystal_of_khz(FASTEST_CRYSTAL_KHZ));
+}
+
 std::vector<CheckPlot> check_plots(Single xtal_mhz, Single wait_states, const DesignValues& values,
                                    const CheckResults& results, std::optional<int> fastest_khz) {
+    std::vector<CheckPlot> plots;
+    if (!within_searched_crystals(xtal_mhz)) return plots;
     const double drawn = to_binary64(xtal_mhz);
     const double fastest = fastest_khz ? *fastest_khz / 1000.0 : drawn;
-    // From half the slower to one and a half times the faster of the two.
+    // From half the slower to one and a half times the faster of the two,
+    // both within the searched crystals, so that each fits an int.
     const int from_khz =
         std::max(SLOWEST_CRYSTAL_KHZ, static_cast<int>(std::floor(std::min(drawn, fastest) * 500)));
-    const int to_khz =
-        std::min(FASTEST_CRYSTAL_KHZ, static_cast<int>(std::ceil(std::max(drawn, fastest) * 1500)));
-    std::vector<CheckPlot> plots;
+    const int to_khz = static_cast<int>(std::min(static_cast<double>(FASTEST_CRYSTAL_KHZ),
+                                                 std::ceil(std::max(drawn, fastest) * 1500)));
     for (const CheckResult& r : results.results())
         plots.push_back(
             {std::string(r.check->name),

@@ -34,8 +34,13 @@ struct CheckPlot {
     std::optional<double> fastest_mhz;
 };
 
-// The plot of every check made at the combination; `fastest_khz` is the
-// solver's answer for its wait states.
+// Whether a crystal lies among those the solver searches, 0.001 to 1000 MHz:
+// only there can a plot show it beside the fastest crystal.
+bool within_searched_crystals(Single xtal_mhz);
+
+// The plot of every check made at the combination, none when its crystal is
+// not within the searched crystals; `fastest_khz` is the solver's answer for
+// its wait states.
 std::vector<CheckPlot> check_plots(Single xtal_mhz, Single wait_states, const DesignValues& values,
                                    const CheckResults& results, std::optional<int> fastest_khz);
 

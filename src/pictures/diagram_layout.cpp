@@ -28,31 +28,17 @@ constexpr double TRACK_PITCH = 16;
 constexpr double FIRST_TRACK = 11;  // from the band's bottom to the first line
 constexpr double LANE_GAP = 8;
 
-// A dimension.
-constexpr double TIP_LENGTH = 6;
+// A check's margin.
 constexpr double MARGIN_HALF_HEIGHT = 4;
 
-// The text box of the font around its baseline.
-constexpr double ASCENT = 0.93 * FONT_SIZE;
-constexpr double DESCENT = 0.24 * FONT_SIZE;
 // The baseline that centres the box on a line.
 constexpr double CENTRING = (ASCENT - DESCENT) / 2;
 
 // Tick steps of 1, 2 and 5 times a power of ten, no closer than this.
 constexpr double TICK_SPACING = 48;
-
-double text_width(std::string_view text) {
-    return static_cast<double>(text.size()) * CHARACTER_WIDTH;
-}
-
-Label label_at(double x, double baseline, std::string text, Anchor anchor = Anchor::start) {
-    const double width = text_width(text);
-    const double left = anchor == Anchor::start    ? x
-                        : anchor == Anchor::middle ? x - width / 2
-                                                   : x - width;
-    return Label{x,    baseline,     std::move(text),   anchor,
-                 left, left + width, baseline - ASCENT, baseline + DESCENT};
-}
+// Each try takes the next wider step; a label grows by a character at most
+// each time the step grows tenfold, so a few tries find one.
+constexpr int MOST_STEP_TRIES = 64;
 
 // ---- one cycle ---------------------------------------------------------------
 
@@ -251,10 +237,20 @@ void lay_out_axis(const TimeRange& range, const Axis& axis, double top, CycleDra
     drawing.axis_y = top + AXIS_HEIGHT - 6;
     drawing.axis_from = axis.x(range.from_ns);
     drawing.axis_to = axis.x(range.to_ns);
-    const TickStep ticks = tick_step(TICK_SPACING / axis.px_per_ns);
-    const double step = ticks.step();
-    for (int k = static_cast<int>(std::ceil(range.from_ns / step)); k * step <= range.to_ns; ++k) {
-        const double x = axis.x(k * step);
+    // The labels grow with the time's digits: a step wide enough that no two
+    // of them meet, with a character's room between.
+    TickStep ticks = tick_step(TICK_SPACING / axis.px_per_ns);
+    std::vector<long long> multiples;
+    for (int tries = 1;; ++tries) {
+        multiples = tick_multiples(range.from_ns, range.to_ns, ticks);
+        double widest = 0;
+        for (long long k : multiples) widest = std::max(widest, text_width(tick_text(k, ticks)));
+        if (widest + CHARACTER_WIDTH <= ticks.step() * axis.px_per_ns || tries == MOST_STEP_TRIES)
+            break;
+        ticks = next_step(ticks);
+    }
+    for (long long k : multiples) {
+        const double x = axis.x(ticks.at(static_cast<double>(k)));
         drawing.ticks.push_back(x);
         drawing.tick_labels.push_back(
             label_at(x, drawing.axis_y - 6, tick_text(k, ticks), Anchor::middle));

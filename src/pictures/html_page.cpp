@@ -4,6 +4,7 @@
 #include "design/design_solver.h"
 #include "pictures/check_pictures.h"
 #include "pictures/number_text.h"
+#include "pictures/plot_layout.h"
 #include "pictures/plot_writer.h"
 #include "pictures/svg_writer.h"
 #include "pictures/timing_picture.h"
@@ -22,19 +23,17 @@ h3{font-size:14px;margin:18px 0 6px}
 table{border-collapse:collapse;font-size:13px}
 th,td{padding:2px 10px 2px 0;text-align:left;vertical-align:top}
 th{border-bottom:1px solid black}
-td.number{text-align:right;font-family:monospace;white-space:nowrap}
-td.exact{font-family:monospace}
+td.number{text-align:right;font-family:monospace;overflow-wrap:anywhere}
+td.exact{font-family:monospace;overflow-wrap:anywhere}
 td.pass{color:#0d6b0d}
 td.fail{color:#b01010;font-weight:bold}
 figure{display:inline-block;margin:6px 18px 6px 0}
 figcaption{font-size:12px;max-width:440px}
-.plot .frame{fill:none;stroke:black;stroke-width:1}
-.plot .tick{stroke:black;stroke-width:1}
-.plot .available{fill:none;stroke:black;stroke-width:1.5}
-.plot .required{stroke:black;stroke-width:1;stroke-dasharray:6 3}
-.plot .fastest{stroke:#404040;stroke-width:1;stroke-dasharray:2 2}
-.plot .drawn{fill:black}
-@media print{svg{max-width:100%;height:auto}figure{break-inside:avoid}}
+)";
+
+// Last, after the plots' rules: what a printed page changes of every picture.
+constexpr std::string_view PRINT_STYLE =
+    R"(@media print{svg{max-width:100%;height:auto}figure{break-inside:avoid}}
 )";
 
 std::string free_text(Single value) {
@@ -94,17 +93,25 @@ std::string check_table(const CheckResults& results) {
 
 std::string plots(Single xtal_mhz, Single wait_states, const SectionChecks& checks) {
     std::string out = "<h3>Available time against the crystal</h3>\n";
-    const std::string fastest = checks.fastest_khz
-                                    ? "the fastest crystal with which every check passes, " +
-                                          khz_text(*checks.fastest_khz) + " MHz, dotted"
-                                    : "no crystal from 0.001 MHz passes every check";
+    if (!within_searched_crystals(xtal_mhz))
+        return out + "<p class=\"no-plot\">No plot: " + xml_escaped(free_text(xtal_mhz)) +
+               " MHz lies outside the crystals searched for the fastest, " +
+               khz_text(SLOWEST_CRYSTAL_KHZ) + " to " + khz_text(FASTEST_CRYSTAL_KHZ) +
+               " MHz.</p>\n";
+    const std::string fastest =
+        checks.fastest_khz
+            ? "the fastest crystal with which every check passes, " +
+                  khz_text(*checks.fastest_khz) + " MHz, dotted"
+            : "no crystal from " + khz_text(SLOWEST_CRYSTAL_KHZ) + " MHz passes every check";
     for (const CheckPlot& plot :
          check_plots(xtal_mhz, wait_states, checks.values, checks.results, checks.fastest_khz)) {
-        out += "<figure>\n" + plot_svg(plot) + "<figcaption>" + xml_escaped(plot.check) +
+        const PlotDrawing drawing = lay_out_plot(plot);
+        const std::string dot =
+            drawing.drawn ? ", the dot at " + xml_escaped(free_text(xtal_mhz)) + " MHz" : "";
+        out += "<figure>\n" + plot_svg(drawing) + "<figcaption>" + xml_escaped(plot.check) +
                ": the available time at " + free_text(wait_states) +
-               (free_text(wait_states) == "1" ? " wait state" : " wait states") +
-               " (the line, the dot at " + free_text(xtal_mhz) + " MHz); " +
-               xml_escaped(plot.required_label) + " required, dashed; " + fastest +
+               (free_text(wait_states) == "1" ? " wait state" : " wait states") + " (the line" +
+               dot + "); " + xml_escaped(plot.required_label) + " required, dashed; " + fastest +
                ".</figcaption>\n</figure>\n";
     }
     return out;
@@ -114,20 +121,24 @@ std::string plots(Single xtal_mhz, Single wait_states, const SectionChecks& chec
 
 std::string html_head() {
     return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-           std::string(TITLE) + "</title>\n<style>" + std::string(STYLE) +
-           "</style>\n</head>\n<body>\n<h1>" + std::string(TITLE) + "</h1>\n";
+           std::string(TITLE) + "</title>\n<style>" + std::string(STYLE) + std::string(PLOT_STYLE) +
+           std::string(PRINT_STYLE) + "</style>\n</head>\n<body>\n<h1>" + std::string(TITLE) +
+           "</h1>\n";
 }
 
 std::string html_tail() {
     return "</body>\n</html>\n";
 }
 
-std::string html_section(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                         const std::optional<SectionChecks>& checks) {
+std::string html_section(SectionIds& ids, Single xtal_mhz, Single wait_states,
+                         const TimingTable& table, const std::optional<SectionChecks>& checks) {
     const std::string heading = combination_heading(xtal_mhz, wait_states);
-    std::string out = "<section id=\"xtal-" + xml_escaped(free_text(xtal_mhz)) + "-wait-" +
-                      xml_escaped(free_text(wait_states)) + "\">\n<h2>" + xml_escaped(heading) +
-                      "</h2>\n";
+    // A first id ends in the wait states, a whole number, so that no id with
+    // a count after it is another section's first.
+    std::string id = "xtal-" + free_text(xtal_mhz) + "-wait-" + free_text(wait_states);
+    if (const int count = ++ids.taken[id]; count > 1) id += "-" + std::to_string(count);
+    std::string out =
+        "<section id=\"" + xml_escaped(id) + "\">\n<h2>" + xml_escaped(heading) + "</h2>\n";
     out += inputs(xtal_mhz, wait_states, checks);
     out += timing_table(table);
     out += "<h3>Diagram</h3>\n" + svg_element(timing_diagram(xtal_mhz, wait_states, table,

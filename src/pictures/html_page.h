@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "design/design_checks.h"
 #include "design/design_values.h"
@@ -26,8 +27,15 @@ struct SectionChecks {
     std::optional<int> fastest_khz;
 };
 
+// The ids that the sections of one page have taken: a combination given
+// twice, or two crystals that read the same, takes "-2", "-3"... after the
+// id of its first section.
+struct SectionIds {
+    std::unordered_map<std::string, int> taken;
+};
+
 // The section of one drawable combination and its computed table.
-std::string html_section(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                         const std::optional<SectionChecks>& checks);
+std::string html_section(SectionIds& ids, Single xtal_mhz, Single wait_states,
+                         const TimingTable& table, const std::optional<SectionChecks>& checks);
 
 }  // namespace acbus

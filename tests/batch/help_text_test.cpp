@@ -84,7 +84,8 @@ TEST(HelpText, NamesEveryValueWithItsMeaningAndAliasesUnderItsOption) {
 
 // Each check on a line of its own, marked when more wait states mend it, with
 // the sum it compares: a symbol that the table has with both bounds keeps its
-// bound, and READY's check says when it is made.
+// bound, a hold adds its shortest delay; and the help says which checks are
+// made only with wait states.
 TEST(HelpText, ShowsEveryCheckWithWhatItCompares) {
     const std::vector<std::string> lines = lines_of(help_text());
     const auto line_of = [&](std::string_view name) -> std::string {
@@ -104,9 +105,7 @@ TEST(HelpText, ShowsEveryCheckWithWhatItCompares) {
         const std::string line = line_of(check.name);
         ASSERT_FALSE(line.empty()) << check.name;
         EXPECT_EQ(line.substr(0, 2), mended.contains(check.name) ? "* " : "  ") << line;
-        EXPECT_TRUE(line.ends_with(" >= " + std::string(name_of(check.required).name)) ||
-                    check.only_with_wait_states)
-            << line;
+        EXPECT_TRUE(line.ends_with(" >= " + std::string(name_of(check.required).name))) << line;
     }
     const struct {
         std::string_view check;
@@ -114,14 +113,18 @@ TEST(HelpText, ShowsEveryCheckWithWhatItCompares) {
     } rows[] = {
         {"address access", "TAVDV - latch - buffer >= tACC"},
         {"chip select to end of write", "TAVLL + TLLWL + TWLWH - latch - decoder >= tCW"},
-        {"write recovery", "TWHLH min >= tWR"},
+        {"data hold", "TWHQX + buffer_min >= tDH"},
+        {"write recovery", "TWHLH min + latch_min >= tWR"},
         {"latch enable width", "TLHLL min >= latch_width"},
-        {"READY from address", "TAVYV >= ready, with wait states above 0"},
+        {"READY from ALE", "TAVLL + TLLYV - latch - decoder >= ready"},
     };
     for (const auto& row : rows) {
         const std::string line = line_of(row.check);
         EXPECT_TRUE(line.ends_with("  " + std::string(row.compares))) << line;
     }
+    EXPECT_NE(flattened(help_text())
+                  .find("(READY from address and READY from ALE only with wait states above 0)"),
+              std::string::npos);
 }
 
 // The fields of each output in the order its writer heads its CSV with, each

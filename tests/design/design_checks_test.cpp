@@ -33,7 +33,7 @@ TEST(DesignChecks, NameRowsOfTheTimingTable) {
 
 TEST(DesignChecks, AreMendedWhereARowCarriesTheWaitFlag) {
     // TAVDV, TRLDV, TQVWH and TWLWH grow with the wait states; TRHDZ, TWHQX,
-    // TAVLL, TLLWL, TWHLH, TLLAX, TLHLL and TAVYV do not.
+    // TAVLL, TLLWL, TWHLH, TLLAX, TLHLL, TAVYV and TLLYV do not.
     std::vector<std::string_view> mended;
     for (const DesignCheck& check : design_checks())
         if (mended_by_wait_states(check)) mended.push_back(check.name);
@@ -51,21 +51,47 @@ TEST(DesignValues, AreFoundByTheirNamesAndAliasesWithoutRegardToCase) {
         std::optional<DesignValue> found;
     };
     for (const Case& c : {
+             // Every name of the device, each alias as data sheets spell it.
              Case{device, "tACC", tACC},
              Case{device, "TACC", tACC},
              Case{device, "tavqv", tACC},
              Case{device, "tAA", tACC},
+             Case{device, "tCE", tCE},
+             Case{device, "tELQV", tCE},
              Case{device, "tACS", tCE},
-             Case{device, "tHZOE", tDF},
+             Case{device, "tOE", tOE},
+             Case{device, "tGLQV", tOE},
+             Case{device, "tDOE", tOE},
+             Case{device, "tDF", tDF},
+             Case{device, "tGHQZ", tDF},
              Case{device, "tEHQZ", tDF},
+             Case{device, "tOHZ", tDF},
+             Case{device, "tHZOE", tDF},
+             Case{device, "tWP", tWP},
+             Case{device, "tWLWH", tWP},
              Case{device, "tPWE", tWP},
+             Case{device, "tDW", tDW},
+             Case{device, "tDVWH", tDW},
              Case{device, "tSD", tDW},
+             Case{device, "tDH", tDH},
              Case{device, "tWHDX", tDH},
+             Case{device, "tHD", tDH},
+             Case{device, "tAW", tAW},
              Case{device, "tAVWH", tAW},
+             Case{device, "tAS", tAS},
              Case{device, "tAVWL", tAS},
+             Case{device, "tSA", tAS},
+             Case{device, "tCW", tCW},
+             Case{device, "tELWH", tCW},
              Case{device, "tSCE", tCW},
-             Case{device, "tHA", tWR},
+             Case{device, "tWR", tWR},
              Case{device, "tWHAX", tWR},
+             Case{device, "tHA", tWR},
+             Case{board, "latch", latch},
+             Case{board, "decoder", decoder},
+             Case{board, "buffer", buffer},
+             Case{board, "latch_hold", latch_hold},
+             Case{board, "latch_width", latch_width},
              Case{board, "LATCH", latch},
              Case{board, "latch_setup", latch_setup},
              Case{board, "Ready", ready},
@@ -136,7 +162,7 @@ TEST(RunChecks, MakesEveryCheckGivenInTableOrderWithExactMargins) {
     values[tDF] = entry("70");
     values[tWP] = entry("40");
     values[tDW] = entry("30");
-    values[tDH] = entry("0");
+    values[tDH] = entry("40");
     values[tAW] = entry("130");
     values[tAS] = entry("0");
     values[tCW] = entry("120");
@@ -144,6 +170,9 @@ TEST(RunChecks, MakesEveryCheckGivenInTableOrderWithExactMargins) {
     values[latch] = entry("5");
     values[decoder] = entry("10");
     values[buffer] = entry("7.5");
+    values[latch_min] = entry("2");
+    values[buffer_min] = entry("2.5");
+    values[buffer_float] = entry("20");
     values[latch_setup] = entry("10");
     values[latch_hold] = entry("25");
     values[latch_width] = entry("20");
@@ -154,22 +183,31 @@ TEST(RunChecks, MakesEveryCheckGivenInTableOrderWithExactMargins) {
                        {"chip-enable access", 110, 110, 0, true},
                        {"output enable", 33, 33, 0, true},
                        {"output float", 62.5, 70, -7.5, false},
+                       {"buffer float", 62.5, 20, 42.5, true},
                        {"write pulse", 42.5, 40, 2.5, true},
                        {"data setup", 32, 30, 2, true},
-                       {"data hold", 37.5, 0, 37.5, true},
+                       {"data hold", 40, 40, 0, true},
                        {"address to end of write", 137.5, 130, 7.5, true},
                        {"address setup", 95, 0, 95, true},
                        {"chip select to end of write", 127.5, 120, 7.5, true},
-                       {"write recovery", 52.5, 5, 47.5, true},
+                       {"write recovery", 54.5, 5, 49.5, true},
                        {"latch setup", 47.5, 10, 37.5, true},
                        {"latch hold", 22.5, 25, -2.5, false},
                        {"latch enable width", 52.5, 20, 32.5, true},
                    });
-    // With one wait state READY is checked too: TAVYV does not grow.
+    // With one wait state READY is checked too, through the latch and the
+    // decoder: TAVYV 50 − 15 = 35, and TAVLL + TLLYV = 47.5 − 7.5 = 40, less
+    // 15 is 25. Neither grows with the wait states.
     const CheckResults one = checks_of("16", "1", values);
     ASSERT_EQ(one.count, DESIGN_CHECK_COUNT);
-    EXPECT_EQ(one.results().back().check->name, "READY from address");
-    EXPECT_EQ(one.results().back().margin_ns, -10);
+    const CheckResult& address = one.results()[DESIGN_CHECK_COUNT - 2];
+    const CheckResult& ale = one.results()[DESIGN_CHECK_COUNT - 1];
+    EXPECT_EQ(address.check->name, "READY from address");
+    EXPECT_EQ(address.available_ns, 35);
+    EXPECT_EQ(address.margin_ns, -25);
+    EXPECT_EQ(ale.check->name, "READY from ALE");
+    EXPECT_EQ(ale.available_ns, 25);
+    EXPECT_EQ(ale.margin_ns, -35);
 }
 
 TEST(RunChecks, SeesWhatTheScreensOneDecimalHides) {
@@ -209,6 +247,23 @@ TEST(RunChecks, DecidesExactlyWhereBinary64WouldRound) {
     EXPECT_FALSE(results.all_pass);
     // The least margin is the failing one, though it rounds to almost 0.
     EXPECT_EQ(least_margin(results.results())->check->name, "address access");
+}
+
+TEST(RunChecks, AddsAHoldsShortestDelayExactly) {
+    // TWHQX 37.5 at 16 MHz and a buffer of at least the Single nearest 1E-18
+    // hold the data that much longer than a 37.5 ns part needs: binary64
+    // would see 37.5 again.
+    DesignValues values;
+    values[DesignValue::tDH] = entry("37.5");
+    values[DesignValue::buffer_min] = entry("1E-18");
+    const CheckResults results = checks_of("16", "0", values);
+    ASSERT_EQ(results.count, 1);
+    const CheckResult& hold = results.results()[0];
+    EXPECT_EQ(hold.check->name, "data hold");
+    EXPECT_FALSE(hold.exact);
+    EXPECT_TRUE(hold.passes);
+    EXPECT_EQ(hold.available_ns, 37.5);
+    EXPECT_EQ(hold.margin_ns, std::ldexp(9671407.0, -83));
 }
 
 }  // namespace

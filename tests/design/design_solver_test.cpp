@@ -75,8 +75,8 @@ TEST(FewestWaitStates, AnswersTheFirstCountThatPassesOrTheCheckThatStopsIt) {
              Case{"15 is not enough", "16", device({{tACC, "5000"}}), all, std::nullopt,
                   "address access", 132.5 + 15 * 125 - 5000},
              Case{"READY, checked from one wait state on, fails", "16",
-                  device({{tACC, "250"}, {ready, "60"}}), all, std::nullopt, "READY from address",
-                  -10},
+                  device({{tACC, "250"}, {ready, "60"}}), all, std::nullopt, "READY from ALE",
+                  40 - 60},
              Case{"READY is no matter without wait states", "16",
                   device({{tACC, "100"}, {ready, "60"}}), all, 0, "address access", 32.5},
              Case{"a count below 0 tried first; READY only from 1 on",
@@ -91,8 +91,8 @@ TEST(FewestWaitStates, AnswersTheFirstCountThatPassesOrTheCheckThatStopsIt) {
                   device({{tACC, "100"}, {ready, "60"}}),
                   {n(2), n(1)},
                   std::nullopt,
-                  "READY from address",
-                  -10},
+                  "READY from ALE",
+                  40 - 60},
          }) {
         SCOPED_TRACE(c.what);
         const FewestWaitStates answer =

@@ -48,6 +48,8 @@ TEST(ExactSum, RoundsToTheNearestBinary64TiesToEven) {
              Case{"-(2^53 + 1 + 2^-100)",
                   {power_of_two(53, true), power_of_two(0, true), power_of_two(-100, true)},
                   -(two53 + 2)},
+             // A Single's 24 bits from 2^-23 down lie across two words.
+             Case{"2^-23 + 2^-46", {Single{false, 0x800001, -22}}, std::ldexp(8388609.0, -46)},
              Case{"largest + smallest", {SINGLE_MAX, SINGLE_MIN}, std::ldexp(16777215.0, 103)},
              Case{"largest x 7, the most the checks add",
                   {SINGLE_MAX, SINGLE_MAX, SINGLE_MAX, SINGLE_MAX, SINGLE_MAX, SINGLE_MAX,
@@ -71,6 +73,20 @@ TEST(ExactSum, DifferenceAndSign) {
     EXPECT_EQ(nearest_binary64(difference(a, b)), -7.5);
     EXPECT_EQ(sign_of(difference(b, a)), 1);
     EXPECT_EQ(sign_of(difference(a, a)), 0);
+}
+
+TEST(ExactSum, CarriesThroughEveryWordWhenASumCrossesZero) {
+    // −1 is all ones in every word; adding 2 carries out of each of them.
+    ExactSum sum;
+    subtract_from(sum, power_of_two(0));
+    EXPECT_EQ(sign_of(sum), -1);
+    add_to(sum, power_of_two(1));
+    EXPECT_EQ(sign_of(sum), 1);
+    EXPECT_EQ(nearest_binary64(sum), 1.0);
+    // And the other way: 1 less 2 borrows through every word.
+    subtract_from(sum, power_of_two(1));
+    EXPECT_EQ(sign_of(sum), -1);
+    EXPECT_EQ(nearest_binary64(sum), -1.0);
 }
 
 }  // namespace

@@ -16,6 +16,24 @@ run() {
     status=$?
 }
 
+# A table of whole runs, a case each five lines: what it shows, the status,
+# the standard output (CR LF read as LF), the standard error, and the
+# arguments, one string split at blanks.
+expect_runs() {
+    local what expected_status expected_out expected_err arguments
+    while [ $# -ge 5 ]; do
+        what=$1 expected_status=$2 expected_out=$3 expected_err=$4 arguments=$5
+        shift 5
+        # shellcheck disable=SC2086
+        run $arguments
+        expect_eq "status of $what" "$status" "$expected_status"
+        expect_eq "$what" "$(tr -d '\r' <out)" "$expected_out"
+        expect_eq "standard error of $what" "$(cat err)" "$expected_err"
+    done
+}
+checks_csv="xtal_mhz,wait_states,check,available_ns,required_ns,margin_ns,result,mended_by_wait_states"
+fewest_csv="xtal_mhz,wait_states,check,margin_ns"
+
 # --- the example EPROM at 16 MHz and 0 wait states ---------------------------
 # TAVDV 132.5, TRLDV 40.5, TRHDZ 62.5 against 150, 150, 60 and 50.
 run -x 16 -w 0 --device "@$examples/eprom-150ns.txt"
@@ -56,6 +74,105 @@ ok = (Fraction(float(r["available_ns"])) == Fraction(7860023, 2**17)
 sys.exit(0 if ok else 1)
 PYTHON
 
+# --- the exact sums where binary64 would round -------------------------------
+# Where the operands' exponents lie more than 26 apart the sums are made in
+# 320-bit fixed point. 16 MHz, 0 wait states: TAVDV 132.5, TRLDV 40.5 and
+# TAVLL + TLLWL + TWLWH = 47.5 + 52.5 + 42.5 = 142.5. At 70 MHz TOSC is
+# 14979657 / 2^20, TAVLL = TOSC - 15 = -749143 / 2^20 and TLLWL = TOSC - 10
+# = 4494217 / 2^20.
+expect_runs \
+    "a margin of exactly 0 in fixed point: 132.5 - 2^-20 - 15 x 2^-20" 0 \
+"$checks_csv
+16,0,chip-enable access,132.49998474121094,132.49998474121094,0,pass,yes" "" \
+    "-x 16 -w 0 --device tCE=132.4999847412109375 --board latch=9.5367431640625E-7,decoder=1.430511474609375E-5 --format csv" \
+    "a latch of 2^-23 + 2^-46, 29 binary exponents below tAW: 142.5 - 2^-23 - 2^-46 rounds to even, 42.5 - 2^-23 - 2^-46 is exact" 0 \
+"$checks_csv
+16,0,address to end of write,142.4999998807907,100,42.499999880790696,pass,yes" "" \
+    "-x 16 -w 0 --device tAW=100 --board latch=1.192093037616359652020037174224853515625E-7 --format csv" \
+    "the same latch 28 binary exponents below tAW: 82.5 - 2^-23 - 2^-46 is exact" 0 \
+"$checks_csv
+16,0,address to end of write,142.4999998807907,60,82.4999998807907,pass,yes" "" \
+    "-x 16 -w 0 --device tAW=60 --board latch=1.192093037616359652020037174224853515625E-7 --format csv" \
+    "a latch of 14073749 / 2^46 (the Single of 2E-7), its top bit 2^-23" 0 \
+"$checks_csv
+16,0,address access,132.4999998,132,0.49999979999999766,pass,yes" "" \
+    "-x 16 -w 0 --device tACC=132 --board latch=2E-7 --format csv" \
+    "a fixed-point sum that crosses 0: -749143 / 2^20 + 4494217 / 2^20 - 9671407 / 2^83" 0 \
+"70 MHz, 0 wait states, times in ns
+check          available  required  margin  result  mended
+address setup        3.6       3.0     0.6  pass    no
+
+70 MHz, 0 wait states: pass" "" \
+    "-x 70 -w 0 --device tAS=3 --board latch=1E-18" \
+    "a failure by 0.25 ns, rounded away from 0" 1 \
+"16 MHz, 0 wait states, times in ns
+check          available  required  margin  result  mended
+output enable       40.5      40.8    -0.3  fail    yes
+
+16 MHz, 0 wait states: fail: output enable" "" \
+    "-x 16 -w 0 --device tOE=40.75" \
+    "132.5 - 0.25 - the Single nearest 1E-30 lies below 132.25, so 132.2 and 32.2" 0 \
+"16 MHz, 0 wait states, times in ns
+check           available  required  margin  result  mended
+address access      132.2     100.0    32.2  pass    yes
+
+16 MHz, 0 wait states: pass" "" \
+    "-x 16 -w 0 --device tACC=100 --board latch=0.25,buffer=1E-30"
+
+# --- the holds' shortest delays, the buffer's float and READY's two paths ----
+# 16 MHz: TOSC 62.5, TWHQX = 62.5 - 25 = 37.5, TWHLH min = 62.5 - 10 = 52.5,
+# TRHDZ = 62.5; at 1 wait state TAVDV = 132.5 + 125 = 257.5, TAVYV = 125 - 75
+# = 50 and TAVLL + TLLYV = (62.5 - 15) + (62.5 - 70) = 47.5 - 7.5 = 40.
+expect_runs \
+    "a data hold 2.5 ns short" 1 \
+"$checks_csv
+16,0,data hold,37.5,40,-2.5,fail,no" "" \
+    "-x 16 -w 0 --device tDH=40 --format csv" \
+    "the same hold mended by a buffer of at least 2.5 ns, its max as large" 0 \
+"$checks_csv
+16,0,data hold,40,40,0,pass,no" "" \
+    "-x 16 -w 0 --device tDH=40 --board buffer=2.5,buffer_min=2.5 --format csv" \
+    "a write recovery 2.5 ns short" 1 \
+"$checks_csv
+16,0,write recovery,52.5,55,-2.5,fail,no" "" \
+    "-x 16 -w 0 --device tWR=55 --board latch=5 --format csv" \
+    "the same recovery mended by a latch of at least 3 ns" 0 \
+"$checks_csv
+16,0,write recovery,55.5,55,0.5,pass,no" "" \
+    "-x 16 -w 0 --device tWR=55 --board latch=5,latch_min=3 --format csv" \
+    "a buffer that floats later than RD# allows, after the memory's float" 1 \
+"16 MHz, 0 wait states, times in ns
+check         available  required  margin  result  mended
+output float       62.5      50.0    12.5  pass    no
+buffer float       62.5      70.0    -7.5  fail    no
+
+16 MHz, 0 wait states: fail: buffer float" "" \
+    "-x 16 -w 0 --device tDF=50 --board buffer_float=70" \
+    "a buffer that floats in time" 0 \
+"$checks_csv
+16,0,output float,62.5,50,12.5,pass,no
+16,0,buffer float,62.5,60,2.5,pass,no" "" \
+    "-x 16 -w 0 --device tDF=50 --board buffer_float=60 --format csv" \
+    "READY of 45 ns: in time after the address, late after ALE" 1 \
+"16 MHz, 1 wait state, times in ns
+check               available  required  margin  result  mended
+address access          257.5     250.0     7.5  pass    yes
+READY from address       50.0      45.0     5.0  pass    no
+READY from ALE           40.0      45.0    -5.0  fail    no
+
+16 MHz, 1 wait state: fail: READY from ALE" "" \
+    "-x 16 -w 1 --device tACC=250 --board ready=45" \
+    "READY through the latch and the decoder: 50 - 15 and 40 - 15" 1 \
+"$checks_csv
+16,1,address access,252.5,250,2.5,pass,yes
+16,1,READY from address,35,30,5,pass,no
+16,1,READY from ALE,25,30,-5,fail,no" "" \
+    "-x 16 -w 1 --device tACC=250 --board ready=30,latch=5,decoder=10 --format csv" \
+    "no count of wait states mends READY from ALE" 1 \
+"XTAL FREQ  WAIT STATES  deciding check  margin ns
+   16 MHz         none  READY from ALE       -5.0" "" \
+    "--solve -x 16 --device tACC=250 --board ready=45"
+
 # --- the fewest wait states --------------------------------------------------
 # At 16 MHz TAVDV = 132.5 + 125 n: 250 ns needs one wait state (257.5).
 run --solve -x 16 --device tACC=250
@@ -88,6 +205,33 @@ expect_eq "the fewest wait states of the example EPROM" "$(cat out)" \
    16 MHz            1  output float         12.5
    20 MHz            1  output float          0.0"
 
+# Ties, the counts searched and the check named when none passes. At 50 MHz
+# TOSC is 20 and TRLDV = TOSC - 22 + 40 n: for the adjacent Singles 13421773,
+# 13421774 and 13421775 / 2^28 (each shown as .05, the last as .05000001)
+# 40 n rounds to 2, 2 + 2^-22 and 2 + 2^-22, so that a tOE of 2^-22 first
+# passes at the second.
+expect_runs \
+    "a tie of two least margins names the first check" 0 \
+"$fewest_csv
+16,0,address access,0" "" \
+    "--solve -x 16 --device tACC=120,tCE=120 --board latch=5,buffer=7.5 --format csv" \
+    "a tie of two least margins in fixed point names the first check" 0 \
+"$fewest_csv
+16,0,address access,32.5" "" \
+    "--solve -x 16 --device tACC=100,tCE=100 --board latch=1E-18 --format csv" \
+    "the least of three adjacent counts that passes" 0 \
+"$fewest_csv
+50,.05,output enable,0" "" \
+    "--solve -x 50 -w 0.050000000745058059692,0.050000004470348358154,0.050000008195638656616 --device tOE=2.384185791015625E-7 --format csv" \
+    "15 wait states, the most tried when --wait gives none: 132.5 + 15 x 125" 0 \
+"XTAL FREQ  WAIT STATES  deciding check  margin ns
+   16 MHz           15  address access        7.5" "" \
+    "--solve -x 16 --device tACC=2000" \
+    "READY, which no count mends, named though address access fails by more at 3" 1 \
+"XTAL FREQ  WAIT STATES  deciding check  margin ns
+   16 MHz         none  READY from ALE      -60.0" "" \
+    "--solve -x 16 -w 1-3 --device tACC=1000 --board ready=100"
+
 # --- the fastest crystal -----------------------------------------------------
 # TAVDV = 3 TOSC - 55 >= 150 at 0 wait states: 14.634 MHz gives
 # 150.00204467773438, 14.635 MHz 149.988037109375.
@@ -117,6 +261,12 @@ expect_eq "the fastest crystals of the example EPROM" "$(cat out)" \
 "WAIT STATES  fastest XTAL  binding check  margin ns
           0    12.195 MHz  output enable        0.0
           1        20 MHz  output float         0.0"
+# The binding check's column as wide as "address access", wider than its
+# heading.
+expect_runs "the columns of the fastest crystal for 150 ns" 0 \
+"WAIT STATES  fastest XTAL  binding check   margin ns
+          0    14.634 MHz  address access        0.0" "" \
+    "--solve -w 0 --device tACC=150"
 # 10 ms at 0.001 MHz, where TAVDV is 2999944.75: no crystal.
 run --solve -w 0 --device tACC=1E7 --format json
 expect_eq "status when even 0.001 MHz fails" "$status" 1
@@ -252,6 +402,40 @@ for i in "${!questions[@]}"; do
     expect_eq "$question: nothing written while computing" "$(cat "out$i" "err$i")" ""
 done
 
+# --- every name the help lists ---------------------------------------------
+# Each other name in parentheses after a device value makes the same check as
+# the value's own name, in either case.
+"$acbus" --help >help.txt
+python3 - "$acbus" help.txt <<'PYTHON' || fail "the other names of the device values"
+import re, subprocess, sys
+acbus, help_file = sys.argv[1:]
+text = open(help_file).read()
+start = text.index("in parentheses:")
+part = text[start:text.index("--board TIMES", start)]
+entries = re.findall(r"^ +(t[A-Z]+) +[^(]*\(([^)]*)\)", part, flags=re.M)
+def checks(name):
+    run = subprocess.run([acbus, "-x", "16", "-w", "0", "--device", f"{name}=1", "--format", "csv"],
+                         capture_output=True, text=True)
+    return run.returncode, run.stdout, run.stderr
+problems = []
+if len(entries) != 11:
+    problems.append(f"{len(entries)} device values in the help, not 11")
+aliases = 0
+for name, others in entries:
+    own = checks(name)
+    if own[0] != 0 or own[1].count("\n") != 2:
+        problems.append(f"{name}: {own}")
+    for other in re.split(r",\s*", others):
+        aliases += 1
+        for spelling in (other, other.lower()):
+            if checks(spelling) != own:
+                problems.append(f"{spelling} is not {name}: {checks(spelling)}")
+if aliases != 23:
+    problems.append(f"{aliases} other names in the help, not 23")
+print(*problems, sep="\n")
+sys.exit(1 if problems else 0)
+PYTHON
+
 # --- the worked examples of the help, the README and the manual page ----------
 # Each command they show, run in the source tree, writes the lines they show
 # under it, character for character.
@@ -328,6 +512,10 @@ check_usage '--device tACC value "1,5" is not a number of ns: decimals take a po
     -x 16 -w 0 --device tACC=1,5
 : >empty.txt
 check_usage '--device gives no value' -x 16 -w 0 --device @empty.txt --board latch=5
+check_usage '--board latch_min 6 is above latch 5' \
+    -x 16 -w 0 --device tWR=55 --board latch=5,latch_min=6
+printf 'buffer = 2.5\nbuffer_min = 3\n' >board.txt
+check_usage '--board buffer_min 3 is above buffer 2.5' --solve -x 16 --device tDH=40 --board @board.txt
 
 # --- files that cannot be read, and why ---------------------------------------
 check_usage '--device file "missing.txt" cannot be read: No such file or directory' \
@@ -412,5 +600,7 @@ run --solve -x 16,0 --device tACC=150
 expect_eq "status of a crystal of 0" "$status" 3
 expect_eq "message of a crystal of 0" "$(cat err)" "acbus: --xtal 0: Division by zero"
 expect_eq "nothing on standard output after a fault" "$(wc -c <out)" 0
+expect_runs "a fault of the checks names the combination" 3 "" \
+    "acbus: --xtal 0 --wait 1: Division by zero" "-x 0 -w 1 --device tACC=1"
 
 end_tests "all design runs passed"

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "design/design_solver.h"
 #include "numbers/single.h"
 #include "pictures/timing_picture.h"
 #include "timings/timing_calculation.h"
@@ -72,8 +75,12 @@ TEST(DiagramLayout, EveryDimensionIsItsValueLongAtTheScale) {
 }
 
 TEST(DiagramLayout, NoLabelMeetsAnotherLabelOrALine) {
-    for (int xtal : {8, 12, 16, 20}) {
-        for (int wait : {0, 1, 3}) {
+    std::vector<std::pair<int, int>> combinations;
+    for (int xtal : {8, 12, 16, 20})
+        for (int wait : {0, 1, 3}) combinations.emplace_back(xtal, wait);
+    combinations.emplace_back(28, 15);  // many tracks under the strobes
+    for (const auto& [xtal, wait] : combinations) {
+        {
             const Diagram diagram = diagram_at(xtal, wait);
             SCOPED_TRACE(std::to_string(xtal) + " MHz, " + std::to_string(wait) + " wait states");
             for (const CycleDrawing& cycle : diagram.cycles) {
@@ -104,6 +111,128 @@ TEST(DiagramLayout, NoLabelMeetsAnotherLabelOrALine) {
                     EXPECT_LE(b.bottom, diagram.height);
                 }
             }
+        }
+    }
+}
+
+// The time axis at any span: its ticks on the axis, and its labels, which
+// grow with the time's digits, thinned so that no two meet; at 100 MHz, at
+// crystals whose cycles span 1e11 ns and more, and with a required time of
+// 8.5e37 ns drawn under the cycle.
+// What a bus holds is written only inside its shape, clear of the slants
+// at its ends.
+TEST(DiagramLayout, EachBusTextFitsItsStretch) {
+    int texts = 0;
+    for (int xtal : {8, 12, 16, 20}) {
+        for (int wait : {0, 1, 3}) {
+            SCOPED_TRACE(std::to_string(xtal) + " MHz, " + std::to_string(wait) + " wait states");
+            for (const CycleDrawing& cycle : diagram_at(xtal, wait).cycles) {
+                for (const Lane& lane : cycle.lanes) {
+                    for (const Label& text : lane.trace.texts) {
+                        ++texts;
+                        int holders = 0;
+                        for (const Outline& outline : lane.trace.outlines) {
+                            if (!outline.closed) continue;
+                            double from = outline.points.front().x;
+                            double to = from;
+                            for (const Point& p : outline.points) {
+                                from = std::min(from, p.x);
+                                to = std::max(to, p.x);
+                            }
+                            if (text.x < from || text.x > to) continue;
+                            ++holders;
+                            EXPECT_GE(text.left, from + 3) << text.text;
+                            EXPECT_LE(text.right, to - 3) << text.text;
+                        }
+                        EXPECT_EQ(holders, 1) << text.text;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(texts, 0);
+}
+
+// A check drawn under its cycle: the scale takes in the required time, and a
+// margin of exactly 0 passes.
+TEST(DiagramLayout, ACheckIsDrawnToScaleAndAZeroMarginPasses) {
+    const Single xtal = single_from_integer(16);
+    const Single wait = single_from_integer(0);
+    DesignValues values;
+    values[DesignValue::tACC] = single_from_integer(1000);
+    const CheckResults long_access = checks_at(xtal, wait, values);
+    EXPECT_EQ(timing_diagram(xtal, wait, computed_timing_table(xtal, wait), &long_access).px_per_ns,
+              0.5);
+    values[DesignValue::tACC] = divide(single_from_integer(265), single_from_integer(2));  // 132.5
+    const CheckResults exact = checks_at(xtal, wait, values);
+    int margins = 0;
+    for (const CycleDrawing& cycle :
+         timing_diagram(xtal, wait, computed_timing_table(xtal, wait), &exact).cycles) {
+        for (const Span& span : cycle.spans) {
+            if (span.name != "address access") continue;
+            EXPECT_EQ(span.role, "margin pass");
+            EXPECT_EQ(span.exact_ns, "0");
+            ++margins;
+        }
+    }
+    EXPECT_EQ(margins, 1);
+}
+
+// TCLDV max at 18 MHz, 5.56 ns, is too short for both tips between its ends:
+// each stands outside, pointing at its end.
+TEST(DiagramLayout, TheTipsOfAShortDimensionStandOutsideItsEnds) {
+    const Single xtal = single_from_integer(18);
+    const Single wait = single_from_integer(0);
+    const std::string svg = timing_svg(xtal, wait, computed_timing_table(xtal, wait));
+    const std::size_t at = svg.find("data-parameter=\"TCLDV max\"");
+    ASSERT_NE(at, std::string::npos);
+    const std::string group = svg.substr(at, svg.find("</g>", at) - at);
+    std::smatch line;
+    ASSERT_TRUE(std::regex_search(
+        group, line, std::regex("<line x1=\"([^\"]+)\" y1=\"[^\"]+\" x2=\"([^\"]+)\"")));
+    const double x1 = std::stod(line[1]);
+    const double x2 = std::stod(line[2]);
+    ASSERT_LT(x1, x2);
+    ASSERT_LT(x2 - x1, 14);
+    // Each tip: its point, then the two corners of its base.
+    std::vector<std::pair<double, double>> tips;  // point, base
+    const std::regex tip("points=\"([^,]+),[^ ]+ ([^,]+),");
+    for (auto it = std::sregex_iterator(group.begin(), group.end(), tip);
+         it != std::sregex_iterator(); ++it)
+        tips.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]));
+    ASSERT_EQ(tips.size(), 2u);
+    EXPECT_EQ(tips[0], std::make_pair(x1, x1 - 6));  // left of the start, pointing right
+    EXPECT_EQ(tips[1], std::make_pair(x2, x2 + 6));  // right of the end, pointing left
+}
+
+TEST(DiagramLayout, TheTimeAxisLabelsNeverMeetAndItsTicksStayOnIt) {
+    DesignValues far_device;
+    far_device[DesignValue::tACC] = scale_by_power_of_two(single_from_integer(1), 126);
+    struct Case {
+        Single xtal_mhz;
+        int wait_states;
+        bool checked;
+    };
+    const Single one = single_from_integer(1);
+    for (const Case& c : std::vector<Case>{{single_from_integer(100), 0, false},
+                                           {scale_by_power_of_two(one, -100), 15, false},
+                                           {scale_by_power_of_two(one, -30), 0, false},
+                                           {single_from_integer(16), 0, true}}) {
+        const Single wait = single_from_integer(c.wait_states);
+        const CheckResults checks = checks_at(c.xtal_mhz, wait, far_device);
+        const Diagram diagram =
+            timing_diagram(c.xtal_mhz, wait, computed_timing_table(c.xtal_mhz, wait),
+                           c.checked ? &checks : nullptr);
+        SCOPED_TRACE(combination_heading(c.xtal_mhz, wait));
+        for (const CycleDrawing& cycle : diagram.cycles) {
+            ASSERT_GE(cycle.tick_labels.size(), 2u);
+            for (double x : cycle.ticks) {
+                EXPECT_GE(x, cycle.axis_from);
+                EXPECT_LE(x, cycle.axis_to);
+            }
+            for (std::size_t i = 1; i < cycle.tick_labels.size(); ++i)
+                EXPECT_FALSE(meet(box_of(cycle.tick_labels[i - 1]), box_of(cycle.tick_labels[i])))
+                    << cycle.tick_labels[i - 1].text << " and " << cycle.tick_labels[i].text;
         }
     }
 }

@@ -38,6 +38,11 @@ TEST(TrackPacking, PiecesApartShareATrackAndOverlappingOnesDoNot) {
     place_in_best_order(apart);
     EXPECT_EQ(track_count(apart), 1);
 
+    // Without labels too, two pieces 2 px apart are too near for one track.
+    std::vector<Piece> unlabelled = {piece(0, 100, 0), piece(102, 200, 0)};
+    place_in_best_order(unlabelled);
+    EXPECT_EQ(track_count(unlabelled), 2);
+
     std::vector<Piece> overlapping = {piece(0, 100), piece(50, 150)};
     place_in_best_order(overlapping);
     EXPECT_EQ(track_count(overlapping), 2);

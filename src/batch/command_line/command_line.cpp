@@ -185,6 +185,7 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments,
         std::optional<std::string> error =
             design_request_error(batch, xtal_given, wait_given, format);
         if (error) return usage_error(*error);
+        if (auto bounds = delay_bounds_error(batch.design.values)) return usage_error(*bounds);
         batch.format = format.value_or(OutputFormat::table);
         if (auto unfit = picture_error(batch, sources.charset)) return usage_error(*unfit);
         return command;

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "batch/command_line/value_list.h"
+#include "batch/format_text.h"
 
 namespace acbus {
 namespace {
@@ -141,6 +142,18 @@ std::optional<std::string> read_design_values(std::string_view option, ValueSour
     const Place place{std::string(option) + " ", source, sources.charset};
     if (items.starts_with('@')) return read_file(place, items.substr(1), sources, values);
     return read_list(place, items, values);
+}
+
+std::optional<std::string> delay_bounds_error(const DesignValues& values) {
+    for (const DelayBounds& bounds : DELAY_BOUNDS) {
+        const std::optional<Single>& min = values[bounds.min];
+        const std::optional<Single>& max = values[bounds.max];
+        if (!min || !max || compare(*min, *max) != Ordering::greater) continue;
+        return "--board " + std::string(name_of(bounds.min).name) + " " +
+               free_format_trimmed(*min) + " is above " + std::string(name_of(bounds.max).name) +
+               " " + free_format_trimmed(*max);
+    }
+    return std::nullopt;
 }
 
 }  // namespace acbus

@@ -23,4 +23,8 @@ std::optional<std::string> read_design_values(std::string_view option, ValueSour
                                               std::string_view items,
                                               const ArgumentSources& sources, DesignValues& values);
 
+// The usage error that names a delay whose min is given above its max, both
+// values shown; nothing when every given min is at most its given max.
+std::optional<std::string> delay_bounds_error(const DesignValues& values);
+
 }  // namespace acbus

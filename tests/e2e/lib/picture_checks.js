@@ -17,6 +17,12 @@
     faults.push(`a ${e.tagName} element`);
   for (const e of document.querySelectorAll('[src], [href]'))
     faults.push(`an outside reference in a ${e.tagName}`);
+  // Each id once in the page.
+  const ids = new Set();
+  for (const e of document.querySelectorAll('[id]')) {
+    if (ids.has(e.id)) faults.push(`the id "${e.id}" twice`);
+    ids.add(e.id);
+  }
   // The plots: no label over another, all within the view box.
   [...document.querySelectorAll('svg.plot')].forEach((svg, n) => {
     const view = svg.viewBox.baseVal;
@@ -47,7 +53,7 @@
     for (const tick of svg.querySelectorAll('line.tick')) {
       const label = tick.nextElementSibling;
       // A tick without a label of its own: the next text is something else.
-      if (!label || label.tagName !== 'text' || !/^-?[0-9.]+$/.test(label.textContent)) continue;
+      if (!label || label.tagName !== 'text' || !/^-?[0-9.]+(e-?[0-9]+)?$/.test(label.textContent)) continue;
       const value = Number(label.textContent);
       const [x1, y1, x2, y2] = ['x1', 'y1', 'x2', 'y2'].map((a) => Number(tick.getAttribute(a)));
       if (x1 === x2) xs.push([value, x1]); else ys.push([value, y1]);

@@ -12,11 +12,12 @@ margin; then it is opened in the browser, which must find every dimension as
 long as its value at the axis scale, no label over another label or a
 dimension, all of it in the view box, and no console error. The HTML pages of
 all twelve, without a device, with the example EPROM and with the SRAM, are
-checked in the browser the same way, and must hold no script and nothing from
-outside; each plot's dot, required line and fastest crystal must stand where
-its axes put the values its caption names, and printed, no diagram or table
-may reach past the paper's width. A screenshot of each page is kept in
-ARTEFACTS. Exits 77 when Chromium is missing.
+checked in the browser the same way, and must hold no script, nothing from
+outside and no id twice; each plot's dot, required line and fastest crystal
+must stand where its axes put the values its caption names, and printed, no
+diagram or table may reach past the paper's width. So are pages and diagrams
+far beyond the usual range. A screenshot of each page is kept in ARTEFACTS.
+Exits 77 when Chromium is missing.
 """
 
 import decimal
@@ -278,6 +279,23 @@ def main():
     if run_to(path, [acbus, "-x", "1,25", "-w", "8,15", "--format", "html", "--device",
                      "@" + sram] + full_board, problems) is not None:
         pages.append(path)
+    # Far beyond it: a crystal typed in Hz, one of 1e-30 MHz whose cycle spans
+    # 1e33 ns, and a required time of 1e38 ns, each with labels that fit; and
+    # 16 MHz three times over, each section with an id of its own.
+    path = os.path.join(artefacts, "extreme_page.html")
+    if run_to(path, [acbus, "-x", "1e6,16,1e-30,16,&H10", "-w", "0,0", "--format", "html",
+                     "--device", "tACC=1e38"], problems) is not None:
+        pages.append(path)
+    # The slowest crystal searched, where the times reach milliseconds and a
+    # wide label may stand at the head of a plot's time axis, by its unit.
+    path = os.path.join(artefacts, "slowest_page.html")
+    if run_to(path, [acbus, "-x", "0.001", "-w", "0,1", "--format", "html", "--device",
+                     "@" + eprom], problems) is not None:
+        pages.append(path)
+    for xtal, wait in (("1e-30", "15"), ("1e-9", "0")):
+        path = os.path.join(artefacts, f"extreme_{xtal}_{wait}.svg")
+        if run_to(path, [acbus, "-x", xtal, "-w", wait, "--format", "svg"], problems) == 0:
+            pages.append(path)
     every = ["-x", "8,12,16,20", "-w", "0,1,3", "--format", "html"]
     for name, extra in (("page.html", []), ("checks_page.html", ["--device", "@" + eprom] + board),
                         ("failing_page.html", ["--device", "@" + sram] + board)):

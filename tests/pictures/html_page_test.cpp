@@ -1,0 +1,101 @@
+// The sections of a page: an id of its own for each, the check table's result
+// cells classed as they read, and a plot's caption true to what is drawn.
+
+#include "pictures/html_page.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "design/design_solver.h"
+#include "pictures/check_pictures.h"
+#include "pictures/svg_writer.h"
+#include "timings/timing_calculation.h"
+
+namespace acbus::testing {
+namespace {
+
+Single whole(int value) {
+    return single_from_integer(value);
+}
+
+std::string section(SectionIds& ids, Single xtal_mhz, Single wait_states) {
+    return html_section(ids, xtal_mhz, wait_states, computed_timing_table(xtal_mhz, wait_states),
+                        std::nullopt);
+}
+
+std::string section_with(Single xtal_mhz, const DesignValues& values) {
+    SectionIds ids;
+    const CheckResults results = checks_at(xtal_mhz, whole(0), values);
+    return html_section(ids, xtal_mhz, whole(0), computed_timing_table(xtal_mhz, whole(0)),
+                        SectionChecks{values, results, fastest_crystal(whole(0), values).khz});
+}
+
+std::string id_of(const std::string& section) {
+    std::smatch found;
+    EXPECT_TRUE(std::regex_search(section, found, std::regex("<section id=\"([^\"]*)\">")));
+    return found[1];
+}
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(HtmlPage, EachSectionOfAPageHasAnIdOfItsOwn) {
+    // 16 twice (as "16" and "&H10" too), 0 wait states twice.
+    SectionIds ids;
+    std::vector<std::string> found;
+    for (int xtal : {16, 16, 12, 16})
+        for (int wait : {0, 0}) found.push_back(id_of(section(ids, whole(xtal), whole(wait))));
+    EXPECT_EQ(found,
+              (std::vector<std::string>{"xtal-16-wait-0", "xtal-16-wait-0-2", "xtal-16-wait-0-3",
+                                        "xtal-16-wait-0-4", "xtal-12-wait-0", "xtal-12-wait-0-2",
+                                        "xtal-16-wait-0-5", "xtal-16-wait-0-6"}));
+    // A new page starts again.
+    SectionIds next;
+    EXPECT_EQ(id_of(section(next, whole(16), whole(0))), "xtal-16-wait-0");
+}
+
+TEST(HtmlPage, AResultCellIsClassedAsItReads) {
+    DesignValues values;
+    values[DesignValue::tACC] = whole(150);  // 132.5 available at 16 MHz
+    values[DesignValue::tOE] = whole(10);
+    const std::string page = section_with(whole(16), values);
+    EXPECT_EQ(count_of(page, "<td class=\"fail\">fail</td>"), 1u);
+    EXPECT_EQ(count_of(page, "<td class=\"pass\">pass</td>"), 1u);
+}
+
+TEST(HtmlPage, APlotsCaptionNamesADotOnlyWhereOneIsDrawn) {
+    DesignValues values;
+    values[DesignValue::tACC] = whole(100);
+    const Single ten_thousand = whole(10000);
+    for (Single xtal : {divide(whole(1), ten_thousand), divide(whole(9), ten_thousand),
+                        crystal_of_khz(SLOWEST_CRYSTAL_KHZ), whole(16),
+                        crystal_of_khz(FASTEST_CRYSTAL_KHZ), whole(1001), whole(16000000)}) {
+        const std::string page = section_with(xtal, values);
+        const bool plotted = within_searched_crystals(xtal);
+        SCOPED_TRACE(id_of(page));
+        EXPECT_EQ(count_of(page, "<figure>"), plotted ? 1u : 0u);
+        EXPECT_EQ(count_of(page, "<circle class=\"drawn\""), count_of(page, "the dot at "));
+        EXPECT_EQ(count_of(page, "<p class=\"no-plot\">No plot: "), plotted ? 0u : 1u);
+        if (!plotted) {
+            EXPECT_NE(page.find("lies outside the crystals searched for the fastest, 0.001 to "
+                                "1000 MHz.</p>"),
+                      std::string::npos);
+        }
+    }
+}
+
+TEST(HtmlPage, TheMarkupEscapesEachOfItsOwnCharacters) {
+    EXPECT_EQ(xml_escaped("a&\""), "a&amp;&quot;");
+    EXPECT_EQ(xml_escaped("<tACC> & 'x'"), "&lt;tACC&gt; &amp; 'x'");
+}
+
+}  // namespace
+}  // namespace acbus::testing
