@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "print/exact_text.h"
+#include "print/number_text.h"
 
 namespace acbus {
 namespace {
@@ -43,7 +43,7 @@ void write_csv(const BatchTimings& timings, TextPieces& out) {
         for (const TimingRow& computed : parameter_rows(table)) {
             const std::string field = field_text(computed.value_ns);
             out << entries << parts.before_value[row] << csv_field(trimmed(field))
-                << parts.after_value[row] << exact_single_text(computed.value_ns) << CSV_LINE_END;
+                << parts.after_value[row] << shortest_text(computed.value_ns) << CSV_LINE_END;
             ++row;
         }
     });
@@ -70,8 +70,8 @@ void write_json(const BatchTimings& timings, TextPieces& out) {
             // The "%" of a value too wide is no number's character.
             const std::string value = overflowed(shown) ? json_string(shown) : std::string(shown);
             out << separator << entries << parts.before_value[row] << value
-                << parts.after_value[row]
-                << ", \"exact_ns\": " << exact_single_text(computed.value_ns) << "}";
+                << parts.after_value[row] << ", \"exact_ns\": " << shortest_text(computed.value_ns)
+                << "}";
             separator = ",\n";
             ++row;
         }

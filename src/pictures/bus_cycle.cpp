@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "numbers/binary64.h"
-#include "pictures/number_text.h"
+#include "print/number_text.h"
 
 namespace acbus {
 namespace {

@@ -3,11 +3,11 @@
 #include "design/check_text.h"
 #include "design/design_solver.h"
 #include "pictures/check_pictures.h"
-#include "pictures/number_text.h"
 #include "pictures/plot_writer.h"
 #include "pictures/svg_writer.h"
 #include "pictures/timing_picture.h"
 #include "print/free_format.h"
+#include "print/number_text.h"
 
 namespace acbus {
 namespace {
@@ -70,8 +70,9 @@ std::string timing_table(const TimingTable& table) {
         "<h3>Timings</h3>\n<table class=\"timings\">\n<tr><th>parameter</th><th>ns</th>"
         "<th>exact ns</th><th>description</th></tr>\n";
     for (const TimingRow& row : parameter_rows(table))
-        out += "<tr>" + cell(trimmed_text(row.label)) + cell(one_decimal(row.value_ns), "number") +
-               cell(exact_decimal(row.value_ns), "exact") + cell(row.description) + "</tr>\n";
+        out += "<tr>" + cell(trimmed_text(row.label)) +
+               cell(one_decimal_as_shown(row.value_ns), "number") +
+               cell(full_decimal(row.value_ns), "exact") + cell(row.description) + "</tr>\n";
     return out + "</table>\n";
 }
 

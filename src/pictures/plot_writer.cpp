@@ -5,8 +5,8 @@
 
 #include "pictures/axis_ticks.h"
 #include "pictures/diagram.h"
-#include "pictures/number_text.h"
 #include "pictures/svg_writer.h"
+#include "print/number_text.h"
 
 namespace acbus {
 namespace {
@@ -33,7 +33,7 @@ struct Scale {
 };
 
 std::string num(double v) {
-    return shortest_text(v);
+    return plain_shortest_text(v);
 }
 
 std::string text_at(double x, double y, std::string_view anchor, const std::string& text) {

@@ -3,9 +3,9 @@
 #include "numbers/whole_number.h"
 #include "pictures/check_pictures.h"
 #include "pictures/diagram_layout.h"
-#include "pictures/number_text.h"
 #include "pictures/svg_writer.h"
 #include "print/free_format.h"
+#include "print/number_text.h"
 
 namespace acbus {
 namespace {

@@ -1,13 +1,15 @@
-#include "pictures/number_text.h"
+#include "print/number_text.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <optional>
+#include <limits>
 
 #include "numbers/binary64.h"
 #include "print/numeric_field.h"
+
+static_assert(std::numeric_limits<float>::is_iec559, "float must be IEEE binary32");
 
 namespace acbus {
 namespace {
@@ -47,9 +49,53 @@ char* write_short_binary_text(double value, char* out) {
     return at;
 }
 
+// From E = −124 on a Single is a binary32 normal of the same value whose
+// neighbours on both sides are the Single's neighbours too, so the shortest
+// text of the float reads back to the Single. Lower down binary32 holds fewer
+// bits (or, at 2^−126, a wider gap below).
+constexpr int LOWEST_FLOAT_EXPONENT = -124;
+
+// Whether the decimal `text` reads back to `value`. Its nearest binary64 lies
+// on the same side of every midpoint between two Singles as the text itself
+// (a midpoint has 25 bits, so it is a binary64, and would be nearer), unless
+// it is that midpoint: then the text is not taken.
+bool reads_back(std::string_view text, Single value) {
+    double read = 0;
+    std::from_chars(text.data(), text.data() + text.size(), read);
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(read), &exponent);
+    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    // The 29 bits below a Single's 24: a midpoint has only the first of them.
+    constexpr std::uint64_t HALF = std::uint64_t{1} << 28;
+    if ((significand & (2 * HALF - 1)) == HALF) return false;
+    return round_to_single(read < 0, significand, exponent - 53) == value;
+}
+
+// Below the binary32 normals: the fewest significant digits, correctly
+// rounded from the exact value, that read back.
+std::string shortest_tiny(Single value) {
+    const double exact = to_binary64(value);
+    char text[64];
+    for (int precision = 0;; ++precision) {
+        const std::to_chars_result end = std::to_chars(text, text + sizeof text, exact,
+                                                       std::chars_format::scientific, precision);
+        if (precision >= 16 || reads_back(std::string_view(text, end.ptr - text), value))
+            return std::string(text, end.ptr);
+    }
+}
+
 }  // namespace
 
-std::string exact_decimal(double value) {
+std::string shortest_text(Single value) {
+    if (is_zero(value) || value.exponent() >= LOWEST_FLOAT_EXPONENT) {
+        char text[SHORTEST_TEXT_ROOM];
+        const float binary32 = static_cast<float>(to_binary64(value));
+        return std::string(text, std::to_chars(text, text + sizeof text, binary32).ptr);
+    }
+    return shortest_tiny(value);
+}
+
+std::string full_decimal(double value) {
     char fast[FAST_TEXT_ROOM];
     if (char* end = write_short_binary_text(value, fast)) return std::string(fast, end);
     char buffer[EXACT_FRACTION_DIGITS + 400];
@@ -62,11 +108,17 @@ std::string exact_decimal(double value) {
     return text;
 }
 
-std::string exact_decimal(Single value) {
-    return exact_decimal(to_binary64(value));
+std::string full_decimal(Single value) {
+    return full_decimal(to_binary64(value));
 }
 
-char* write_shortest_text(double value, char* out) {
+std::string shortest_text(double value) {
+    if (value == 0) value = 0;  // no "-0"
+    char text[SHORTEST_TEXT_ROOM];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+char* write_plain_shortest_text(double value, char* out) {
     // A coordinate is mostly a whole number or has a few binary places.
     char fast[FAST_TEXT_ROOM];
     if (char* end = write_short_binary_text(value, fast); end && end - fast <= SHORTEST_FAST_LENGTH)
@@ -75,12 +127,12 @@ char* write_shortest_text(double value, char* out) {
     return std::to_chars(out, out + SHORTEST_TEXT_ROOM, value).ptr;
 }
 
-std::string shortest_text(double value) {
+std::string plain_shortest_text(double value) {
     char buffer[SHORTEST_TEXT_ROOM];
-    return std::string(buffer, write_shortest_text(value, buffer));
+    return std::string(buffer, write_plain_shortest_text(value, buffer));
 }
 
-std::string one_decimal(Single value) {
+std::string one_decimal_as_shown(Single value) {
     return std::string(trimmed_text(format_field(value, LABEL_FIELD)));
 }
 
