@@ -11,6 +11,7 @@
 #include "console/exit_status.h"
 #include "console/file_channel.h"
 #include "console/run_end.h"
+#include "print/number_text.h"
 #include "timings/report_file.h"
 
 namespace acbus {

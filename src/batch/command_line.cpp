@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "batch/design_value_list.h"
-#include "batch/format_text.h"
 #include "batch/value_list.h"
 #include "pictures/timing_picture.h"
+#include "print/number_text.h"
 
 namespace acbus {
 namespace {

@@ -1,6 +1,6 @@
 #include "batch/format_text.h"
 
-#include "print/free_format.h"
+#include "print/number_text.h"
 #include "print/numeric_field.h"
 
 namespace acbus {
@@ -37,12 +37,6 @@ void TextPieces::flush() {
     text.clear();
 }
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::string field_text(Single value) {
     return format_field(value, value_field());
 }
@@ -58,10 +52,6 @@ std::string_view field_unit() {
 
 bool overflowed(std::string_view field) {
     return field.find('%') != std::string_view::npos;
-}
-
-std::string free_format_trimmed(Single value) {
-    return std::string(trimmed(free_format(value)));
 }
 
 Parameter parameter_of(const TimingRow& row) {

@@ -23,8 +23,6 @@ struct TextPieces {
     void flush();
 };
 
-std::string_view trimmed(std::string_view text);
-
 // The value as the screen shows it in its "###.#" field, "%" forms included.
 std::string field_text(Single value);
 // The positions of that field.
@@ -33,10 +31,6 @@ std::size_t field_width();
 std::string_view field_unit();
 // Whether a field text is one of the "%" forms of a value too wide.
 bool overflowed(std::string_view field);
-
-// A value in free format without the blanks around it: "16", "-16", ".5",
-// "1E+07".
-std::string free_format_trimmed(Single value);
 
 // A parameter's label split into its symbol and its bound: "TAVYV max " is
 // TAVYV and max, "TOSC      " is TOSC and no bound.

@@ -186,7 +186,7 @@ std::string_view signal_name(Signal signal) {
 
 const TimingRow& row_labelled(const TimingTable& table, std::string_view trimmed_label) {
     for (const TimingRow& row : parameter_rows(table))
-        if (trimmed_text(row.label) == trimmed_label) return row;
+        if (trimmed(row.label) == trimmed_label) return row;
     throw std::logic_error("no timing row " + std::string(trimmed_label));
 }
 

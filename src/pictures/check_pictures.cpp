@@ -15,7 +15,7 @@ namespace {
 constexpr int PLOT_SAMPLES = 60;
 
 const Interval* interval_of(const BusCycle& cycle, std::string_view label) {
-    const std::string_view parameter = trimmed_text(label);
+    const std::string_view parameter = trimmed(label);
     for (const Interval& interval : cycle.intervals)
         if (interval.parameter == parameter) return &interval;
     return nullptr;
@@ -32,7 +32,7 @@ std::string how_made(const DesignCheck& check) {
     std::string text;
     for (std::string_view label : parameters_of(check)) {
         if (!text.empty()) text += " + ";
-        text += trimmed_text(label);
+        text += trimmed(label);
     }
     for (const std::optional<DesignValue>& added : added_of(check))
         text += " + " + std::string(name_of(*added).name);

@@ -4,7 +4,6 @@
 #include "pictures/check_pictures.h"
 #include "pictures/diagram_layout.h"
 #include "pictures/svg_writer.h"
-#include "print/free_format.h"
 #include "print/number_text.h"
 
 namespace acbus {
@@ -25,8 +24,8 @@ std::optional<std::string> not_drawable(Single xtal_mhz, Single wait_states) {
 }
 
 std::string combination_heading(Single xtal_mhz, Single wait_states) {
-    const std::string wait = std::string(trimmed_text(free_format(wait_states)));
-    return std::string(trimmed_text(free_format(xtal_mhz))) + " MHz, " + wait +
+    const std::string wait = free_format_trimmed(wait_states);
+    return free_format_trimmed(xtal_mhz) + " MHz, " + wait +
            (wait == "1" ? " wait state" : " wait states");
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "numbers/binary64.h"
+#include "print/free_format.h"
 #include "print/numeric_field.h"
 
 static_assert(std::numeric_limits<float>::is_iec559, "float must be IEEE binary32");
@@ -133,13 +134,18 @@ std::string plain_shortest_text(double value) {
 }
 
 std::string one_decimal_as_shown(Single value) {
-    return std::string(trimmed_text(format_field(value, LABEL_FIELD)));
+    return std::string(trimmed(format_field(value, LABEL_FIELD)));
 }
 
-std::string_view trimmed_text(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
+std::string free_format_trimmed(Single value) {
+    return std::string(trimmed(free_format(value)));
+}
+
+std::string_view trimmed(std::string_view text) {
+    constexpr std::string_view BLANKS = " \t";
+    const std::size_t first = text.find_first_not_of(BLANKS);
     if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
 }
 
 }  // namespace acbus

@@ -39,6 +39,12 @@ std::string full_decimal(double value);
 // 2048.449951171875.
 std::string one_decimal_as_shown(Single value);
 
-std::string_view trimmed_text(std::string_view text);
+// A value in free format without the blanks around it: "16", "-16", ".5",
+// "1E+07".
+std::string free_format_trimmed(Single value);
+
+// The text without the blanks and tabs before and after it: a label
+// ("TAVYV max " is "TAVYV max"), a free format, an item typed by a user.
+std::string_view trimmed(std::string_view text);
 
 }  // namespace acbus

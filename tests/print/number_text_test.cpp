@@ -1,6 +1,6 @@
 // The texts of a value by their rules: the fewest digits that read back to
 // the same Single, below the binary32 normals too, and to the same binary64;
-// every digit; and one decimal as the screen shows it.
+// every digit; one decimal as the screen shows it; and the trim.
 
 #include "print/number_text.h"
 
@@ -109,6 +109,16 @@ TEST(OneDecimalAsShown, RoundsTheDigitsAsTheScreenDoes) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(one_decimal_as_shown(c.single), c.text);
     }
+}
+
+// A label keeps its inner blank; an item of a device file may carry tabs.
+TEST(Trimmed, TakesTheBlanksAndTabsAround) {
+    EXPECT_EQ(trimmed("TAVYV max "), "TAVYV max");
+    EXPECT_EQ(trimmed(" \t tACC = 150\t"), "tACC = 150");
+    EXPECT_EQ(trimmed(" \t "), "");
+    EXPECT_EQ(trimmed(""), "");
+    EXPECT_EQ(free_format_trimmed(Single{true, 0x800000, 5}), "-16");
+    EXPECT_EQ(free_format_trimmed(Single{false, 0x800000, 0}), ".5");
 }
 
 }  // namespace
