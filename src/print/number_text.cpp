@@ -1,6 +1,7 @@
 #include "print/number_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -18,9 +19,24 @@ namespace {
 // Wide enough that no value below 10^7 ns takes the "%" form of a full field.
 constexpr NumericField LABEL_FIELD{7, true, 1};
 
-// Enough fractional digits for the exact expansion of any binary64 that a
-// Single or a sum of a few Singles is: none has a unit below 2^−160.
-constexpr int EXACT_FRACTION_DIGITS = 170;
+// A binary64 below 2^1024 whose lowest bit is 2^−k has exactly k digits
+// after the point, and k is at most 1074.
+constexpr std::size_t EXACT_TEXT_ROOM = 309 + 1074 + 3;
+
+// The exact expansion of the value in fixed form, with at least `fraction`
+// digits after the point (and no point when that is 0 and the value is whole).
+std::string exact_fixed(double value, int fraction) {
+    int exponent = 0;
+    const double significand = std::frexp(std::fabs(value), &exponent);
+    if (significand != 0) {
+        const auto bits = static_cast<std::uint64_t>(std::ldexp(significand, 53));
+        fraction = std::max(fraction, 53 - exponent - std::countr_zero(bits));
+    }
+    char text[EXACT_TEXT_ROOM];
+    const std::to_chars_result end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, fraction);
+    return std::string(text, end.ptr);
+}
 
 // The exact text of a value that is a whole multiple of 2^-24 below 2^39 in
 // magnitude, written at `out` (room for 64 characters): the whole part, then
@@ -99,12 +115,7 @@ std::string shortest_text(Single value) {
 std::string full_decimal(double value) {
     char fast[FAST_TEXT_ROOM];
     if (char* end = write_short_binary_text(value, fast)) return std::string(fast, end);
-    char buffer[EXACT_FRACTION_DIGITS + 400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::fixed, EXACT_FRACTION_DIGITS);
-    std::string text(buffer, result.ptr);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.ends_with('.')) text.pop_back();
+    std::string text = exact_fixed(value, 0);
     if (text == "-0") text = "0";
     return text;
 }
@@ -135,6 +146,59 @@ std::string plain_shortest_text(double value) {
 
 std::string one_decimal_as_shown(Single value) {
     return std::string(trimmed(format_field(value, LABEL_FIELD)));
+}
+
+DecimalTenths in_tenths(double value) {
+    const std::string digits = exact_fixed(value, 1);
+    DecimalTenths out;
+    out.negative = digits.front() == '-';
+    const std::size_t point = digits.find('.');
+    const std::size_t lead = out.negative ? 1 : 0;
+    out.whole_tenths = digits.substr(lead, point - lead) + digits[point + 1];
+    out.whole_tenths.erase(
+        0, std::min(out.whole_tenths.find_first_not_of('0'), out.whole_tenths.size() - 1));
+    const std::string_view below = std::string_view(digits).substr(point + 2);
+    const bool more = below.find_first_not_of('0', 1) != std::string_view::npos;
+    if (below.empty() || (below.front() == '0' && !more))
+        out.below = BelowTenths::nothing;
+    else if (below.front() < '5')
+        out.below = BelowTenths::under_half;
+    else if (below.front() == '5' && !more)
+        out.below = BelowTenths::half;
+    else
+        out.below = BelowTenths::over_half;
+    return out;
+}
+
+namespace {
+
+std::string one_decimal(const DecimalTenths& value, bool up) {
+    std::string digits = value.whole_tenths;
+    if (up) {
+        std::size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i == 0)
+            digits.insert(0, "1");
+        else
+            ++digits[i - 1];
+    }
+    if (digits.size() < 2) digits.insert(0, "0");
+    std::string shown = value.negative ? "-" : "";
+    shown += digits.substr(0, digits.size() - 1);
+    shown += '.';
+    shown += digits.back();
+    return shown;
+}
+
+}  // namespace
+
+std::string one_decimal_half_away(const DecimalTenths& value) {
+    return one_decimal(value,
+                       value.below == BelowTenths::half || value.below == BelowTenths::over_half);
+}
+
+std::string one_decimal_margin(const DecimalTenths& value) {
+    return one_decimal(value, value.below != BelowTenths::nothing);
 }
 
 std::string free_format_trimmed(Single value) {

@@ -1,8 +1,9 @@
 #pragma once
 // The texts of numbers beside the screen's own, one function for each rule:
 // the shortest text that reads back to the same value, for scripts; every
-// digit of the value, for a reader who checks the rounding; and one decimal
-// as the screen shows a timing.
+// digit of the value, for a reader who checks the rounding; one decimal as
+// the screen shows a timing; and one decimal of an exact value, as a check
+// shows its times.
 
 #include <cstddef>
 #include <string>
@@ -34,10 +35,31 @@ std::string full_decimal(Single value);
 std::string full_decimal(double value);
 
 // The value with one decimal as the screen's field shows it, rounded half up
-// in magnitude on the Single's own decimal digits, without blanks and without
-// a limit on its width below 10^7: "132.5", "-7.5", "1250.0", "2048.5" for
-// 2048.449951171875.
+// in magnitude on the Single's own decimal digits, without blanks, in a field
+// wide enough for any value below 10^7: "132.5", "-7.5", "1250.0", "2048.5"
+// for 2048.449951171875; a wider one is marked with "%" as the screen marks
+// it.
 std::string one_decimal_as_shown(Single value);
+
+// A value's magnitude counted in tenths: the whole tenths in decimal digits
+// ("1322" for 132.24), and how what lies below them compares with half a
+// tenth.
+enum class BelowTenths { nothing, under_half, half, over_half };
+struct DecimalTenths {
+    bool negative = false;
+    std::string whole_tenths;
+    BelowTenths below = BelowTenths::nothing;
+};
+// The exact value of a binary64 in tenths.
+DecimalTenths in_tenths(double value);
+
+// The value with one decimal, rounded half away from zero from its exact
+// value: "120.0", "-7.5", "0.3" for 0.25, "-0.0" for −0.04.
+std::string one_decimal_half_away(const DecimalTenths& value);
+// A failing margin with one decimal, rounded away from zero from its exact
+// value, so that a failure never shows as "0.0" or as a positive number:
+// "-0.1" for −0.03, "-2.6" for −2.5000000000000004.
+std::string one_decimal_margin(const DecimalTenths& value);
 
 // A value in free format without the blanks around it: "16", "-16", ".5",
 // "1E+07".
