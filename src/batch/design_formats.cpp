@@ -8,6 +8,7 @@
 #include "design/check_text.h"
 #include "pictures/html_page.h"
 #include "pictures/timing_picture.h"
+#include "print/combination_text.h"
 #include "print/number_text.h"
 #include "timings/timing_calculation.h"
 
@@ -44,17 +45,12 @@ void write_columns(const std::vector<Align>& align,
     for (const auto& line : lines) write_row(align, width, line, out);
 }
 
-std::string combination_heading(const Combination& combination) {
-    const std::string wait = free_format_trimmed(combination.wait_states);
-    return free_format_trimmed(combination.xtal_mhz) + " MHz, " + wait +
-           (wait == "1" ? " wait state" : " wait states");
-}
-
 void write_check_table(const BatchRequest& request, TextPieces& out) {
     const std::vector<Align> align = {Align::left,  Align::right, Align::right,
                                       Align::right, Align::left,  Align::left};
     for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
-        out << combination_heading(combination) << ", times in ns\n";
+        out << combination_heading(combination.xtal_mhz, combination.wait_states)
+            << ", times in ns\n";
         std::vector<std::vector<std::string>> lines = {
             {"check", "available", "required", "margin", "result", "mended"}};
         for (const CheckResult& r : checks.results())
@@ -65,7 +61,8 @@ void write_check_table(const BatchRequest& request, TextPieces& out) {
         out << "\n";
     });
     for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
-        std::string line = combination_heading(combination) + ": ";
+        std::string line =
+            combination_heading(combination.xtal_mhz, combination.wait_states) + ": ";
         if (checks.all_pass) {
             line += "pass";
         } else {

@@ -6,6 +6,7 @@
 #include "pictures/plot_writer.h"
 #include "pictures/svg_writer.h"
 #include "pictures/timing_picture.h"
+#include "print/combination_text.h"
 #include "print/number_text.h"
 
 namespace acbus {
@@ -109,10 +110,9 @@ std::string plots(Single xtal_mhz, Single wait_states, const SectionChecks& chec
                 ? ", the dot at " + xml_escaped(free_format_trimmed(xtal_mhz)) + " MHz"
                 : "";
         out += "<figure>\n" + plot_svg(plot) + "<figcaption>" + xml_escaped(plot.check) +
-               ": the available time at " + free_format_trimmed(wait_states) +
-               (free_format_trimmed(wait_states) == "1" ? " wait state" : " wait states") +
-               " (the line" + dot + "); " + xml_escaped(plot.required_label) +
-               " required, dashed; " + fastest + ".</figcaption>\n</figure>\n";
+               ": the available time at " + wait_states_text(wait_states) + " (the line" + dot +
+               "); " + xml_escaped(plot.required_label) + " required, dashed; " + fastest +
+               ".</figcaption>\n</figure>\n";
     }
     return out;
 }

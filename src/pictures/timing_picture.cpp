@@ -4,6 +4,7 @@
 #include "pictures/check_pictures.h"
 #include "pictures/diagram_layout.h"
 #include "pictures/svg_writer.h"
+#include "print/combination_text.h"
 #include "print/number_text.h"
 
 namespace acbus {
@@ -21,12 +22,6 @@ std::optional<std::string> not_drawable(Single xtal_mhz, Single wait_states) {
     if (!wait || *wait < 0 || *wait > MAX_DRAWN_WAIT_STATES)
         return "a whole number of wait states from 0 to " + std::to_string(MAX_DRAWN_WAIT_STATES);
     return std::nullopt;
-}
-
-std::string combination_heading(Single xtal_mhz, Single wait_states) {
-    const std::string wait = free_format_trimmed(wait_states);
-    return free_format_trimmed(xtal_mhz) + " MHz, " + wait +
-           (wait == "1" ? " wait state" : " wait states");
 }
 
 std::vector<BusCycle> bus_cycles(const TimingTable& table, Single wait_states) {
