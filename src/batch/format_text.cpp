@@ -1,21 +1,11 @@
 #include "batch/format_text.h"
 
 #include "print/number_text.h"
-#include "print/numeric_field.h"
 
 namespace acbus {
 namespace {
 
 constexpr std::size_t PIECE_SIZE = 1 << 16;
-
-const FormatText& value_format() {
-    static const FormatText format = read_format(VALUE_FORMAT);
-    return format;
-}
-
-const NumericField& value_field() {
-    return value_format().field;
-}
 
 }  // namespace
 
@@ -35,23 +25,6 @@ TextPieces& TextPieces::operator<<(std::string_view more) {
 void TextPieces::flush() {
     if (!text.empty()) output(text);
     text.clear();
-}
-
-std::string field_text(Single value) {
-    return format_field(value, value_field());
-}
-
-std::size_t field_width() {
-    const NumericField& field = value_field();
-    return field.integer_positions + (field.point ? 1 : 0) + field.fraction_positions;
-}
-
-std::string_view field_unit() {
-    return value_format().after;
-}
-
-bool overflowed(std::string_view field) {
-    return field.find('%') != std::string_view::npos;
 }
 
 Parameter parameter_of(const TimingRow& row) {

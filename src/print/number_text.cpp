@@ -16,6 +16,15 @@ static_assert(std::numeric_limits<float>::is_iec559, "float must be IEEE binary3
 namespace acbus {
 namespace {
 
+const FormatText& value_format() {
+    static const FormatText format = read_format(VALUE_FORMAT);
+    return format;
+}
+
+const NumericField& value_field() {
+    return value_format().field;
+}
+
 // Wide enough that no value below 10^7 ns takes the "%" form of a full field.
 constexpr NumericField LABEL_FIELD{7, true, 1};
 
@@ -142,6 +151,23 @@ char* write_plain_shortest_text(double value, char* out) {
 std::string plain_shortest_text(double value) {
     char buffer[SHORTEST_TEXT_ROOM];
     return std::string(buffer, write_plain_shortest_text(value, buffer));
+}
+
+std::string field_text(Single value) {
+    return format_field(value, value_field());
+}
+
+std::size_t field_width() {
+    const NumericField& field = value_field();
+    return field.integer_positions + (field.point ? 1 : 0) + field.fraction_positions;
+}
+
+std::string_view field_unit() {
+    return value_format().after;
+}
+
+bool overflowed(std::string_view field) {
+    return field.find('%') != std::string_view::npos;
 }
 
 std::string one_decimal_as_shown(Single value) {

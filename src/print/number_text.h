@@ -34,6 +34,16 @@ char* write_plain_shortest_text(double value, char* out);
 std::string full_decimal(Single value);
 std::string full_decimal(double value);
 
+// The value as the screen shows it in its "###.#" field, "%" forms included:
+// " 62.5", "%1250.0".
+std::string field_text(Single value);
+// The positions of that field.
+std::size_t field_width();
+// The text the screen's format puts after the field (" nS   ").
+std::string_view field_unit();
+// Whether a field text is one of the "%" forms of a value too wide.
+bool overflowed(std::string_view field);
+
 // The value with one decimal as the screen's field shows it, rounded half up
 // in magnitude on the Single's own decimal digits, without blanks, in a field
 // wide enough for any value below 10^7: "132.5", "-7.5", "1250.0", "2048.5"
