@@ -66,7 +66,7 @@ std::string inputs(Single xtal_mhz, Single wait_states,
 std::string timing_table(const TimingTable& table) {
     std::string out =
         "<h3>Timings</h3>\n<table class=\"timings\">\n<tr><th>parameter</th><th>ns</th>"
-        "<th>exact ns</th><th>description</th></tr>\n";
+        "<th>full decimal ns</th><th>description</th></tr>\n";
     for (const TimingRow& row : parameter_rows(table))
         out += "<tr>" + cell(trimmed(row.label)) +
                cell(one_decimal_as_shown(row.value_ns), "number") +
