@@ -110,6 +110,25 @@ std::string shortest_tiny(Single value) {
     }
 }
 
+// The tenths with one decimal, one tenth further from zero when `up`.
+std::string with_one_decimal(const DecimalTenths& value, bool up) {
+    std::string digits = value.whole_tenths;
+    if (up) {
+        std::size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i == 0)
+            digits.insert(0, "1");
+        else
+            ++digits[i - 1];
+    }
+    if (digits.size() < 2) digits.insert(0, "0");
+    std::string shown = value.negative ? "-" : "";
+    shown += digits.substr(0, digits.size() - 1);
+    shown += '.';
+    shown += digits.back();
+    return shown;
+}
+
 }  // namespace
 
 std::string shortest_text(Single value) {
@@ -119,18 +138,6 @@ std::string shortest_text(Single value) {
         return std::string(text, std::to_chars(text, text + sizeof text, binary32).ptr);
     }
     return shortest_tiny(value);
-}
-
-std::string full_decimal(double value) {
-    char fast[FAST_TEXT_ROOM];
-    if (char* end = write_short_binary_text(value, fast)) return std::string(fast, end);
-    std::string text = exact_fixed(value, 0);
-    if (text == "-0") text = "0";
-    return text;
-}
-
-std::string full_decimal(Single value) {
-    return full_decimal(to_binary64(value));
 }
 
 std::string shortest_text(double value) {
@@ -151,6 +158,18 @@ char* write_plain_shortest_text(double value, char* out) {
 std::string plain_shortest_text(double value) {
     char buffer[SHORTEST_TEXT_ROOM];
     return std::string(buffer, write_plain_shortest_text(value, buffer));
+}
+
+std::string full_decimal(double value) {
+    char fast[FAST_TEXT_ROOM];
+    if (char* end = write_short_binary_text(value, fast)) return std::string(fast, end);
+    std::string text = exact_fixed(value, 0);
+    if (text == "-0") text = "0";
+    return text;
+}
+
+std::string full_decimal(Single value) {
+    return full_decimal(to_binary64(value));
 }
 
 std::string field_text(Single value) {
@@ -196,35 +215,13 @@ DecimalTenths in_tenths(double value) {
     return out;
 }
 
-namespace {
-
-std::string one_decimal(const DecimalTenths& value, bool up) {
-    std::string digits = value.whole_tenths;
-    if (up) {
-        std::size_t i = digits.size();
-        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-        if (i == 0)
-            digits.insert(0, "1");
-        else
-            ++digits[i - 1];
-    }
-    if (digits.size() < 2) digits.insert(0, "0");
-    std::string shown = value.negative ? "-" : "";
-    shown += digits.substr(0, digits.size() - 1);
-    shown += '.';
-    shown += digits.back();
-    return shown;
-}
-
-}  // namespace
-
 std::string one_decimal_half_away(const DecimalTenths& value) {
-    return one_decimal(value,
-                       value.below == BelowTenths::half || value.below == BelowTenths::over_half);
+    return with_one_decimal(
+        value, value.below == BelowTenths::half || value.below == BelowTenths::over_half);
 }
 
 std::string one_decimal_margin(const DecimalTenths& value) {
-    return one_decimal(value, value.below != BelowTenths::nothing);
+    return with_one_decimal(value, value.below != BelowTenths::nothing);
 }
 
 std::string free_format_trimmed(Single value) {

@@ -1,9 +1,9 @@
 #pragma once
 // The texts of numbers beside the screen's own, one function for each rule:
-// the shortest text that reads back to the same value, for scripts; every
-// digit of the value, for a reader who checks the rounding; one decimal as
-// the screen shows a timing; and one decimal of an exact value, as a check
-// shows its times.
+// the shortest text that reads back to the same value, for scripts and
+// pictures; every digit of the value, for a reader who checks the rounding;
+// the screen's value field and one decimal as the screen shows a timing; one
+// decimal of an exact value, as a check shows its times; and the trims.
 
 #include <cstddef>
 #include <string>
@@ -20,10 +20,10 @@ std::string shortest_text(Single value);
 // and never "-0": "59.96721649169922", "120", "1.92e+09".
 std::string shortest_text(double value);
 
-// The shortest digits that read back to the same binary64, in plain form
-// wherever the value is a whole multiple of 2^−24 that takes at most 15
-// characters so, and otherwise as shortest_text: "350", "12.75",
-// "1920000000", never "-0". A picture's coordinates.
+// A picture's coordinates: the shortest digits that read back to the same
+// binary64, in plain form where the value is a whole multiple of 2^−24 whose
+// plain text has at most 15 characters, else as shortest_text: "350",
+// "12.75", "1920000000", never "-0".
 std::string plain_shortest_text(double value);
 // The same text written at `out`, which has room for SHORTEST_TEXT_ROOM
 // characters; returns the end of it.
