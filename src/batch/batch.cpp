@@ -12,6 +12,7 @@
 #include "console/exit_status.h"
 #include "console/file_channel.h"
 #include "console/runtime_error.h"
+#include "print/number_text.h"
 #include "timings/report_file.h"
 
 namespace acbus {

@@ -9,7 +9,8 @@
 #include "design/check_text.h"
 #include "pictures/html_page.h"
 #include "pictures/timing_picture.h"
-#include "print/exact_text.h"
+#include "print/combination_text.h"
+#include "print/number_text.h"
 #include "timings/timing_calculation.h"
 
 namespace acbus {
@@ -44,17 +45,12 @@ void write_columns(const std::vector<Align>& align,
     for (const auto& line : lines) write_row(align, width, line, out);
 }
 
-std::string combination_heading(const Combination& combination) {
-    const std::string wait = free_format_trimmed(combination.wait_states);
-    return free_format_trimmed(combination.xtal_mhz) + " MHz, " + wait +
-           (wait == "1" ? " wait state" : " wait states");
-}
-
 void write_check_table(const BatchRequest& request, TextPieces& out) {
     const std::vector<Align> align = {Align::left,  Align::right, Align::right,
                                       Align::right, Align::left,  Align::left};
     for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
-        out << combination_heading(combination) << ", times in ns\n";
+        out << combination_heading(combination.xtal_mhz, combination.wait_states)
+            << ", times in ns\n";
         std::vector<std::vector<std::string>> lines = {
             {"check", "available", "required", "margin", "result", "mended"}};
         for (const CheckResult& r : checks.results())
@@ -65,7 +61,8 @@ void write_check_table(const BatchRequest& request, TextPieces& out) {
         out << "\n";
     });
     for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
-        std::string line = combination_heading(combination) + ": ";
+        std::string line =
+            combination_heading(combination.xtal_mhz, combination.wait_states) + ": ";
         if (checks.all_pass) {
             line += "pass";
         } else {
@@ -140,7 +137,7 @@ void write_fastest_table(const BatchRequest& request, const SolverWidths& widths
 // ---- CSV and JSON ----------------------------------------------------------
 
 std::string exact_or_empty(const std::optional<CheckResult>& result) {
-    return result ? exact_binary64_text(result->margin_ns) : std::string();
+    return result ? shortest_text(result->margin_ns) : std::string();
 }
 
 void write_check_csv(const BatchRequest& request, TextPieces& out) {
@@ -149,10 +146,9 @@ void write_check_csv(const BatchRequest& request, TextPieces& out) {
         const std::string entries = csv_field(free_format_trimmed(combination.xtal_mhz)) + ',' +
                                     csv_field(free_format_trimmed(combination.wait_states)) + ',';
         for (const CheckResult& r : checks.results())
-            out << entries << csv_field(r.check->name) << "," << exact_binary64_text(r.available_ns)
-                << "," << exact_binary64_text(r.required_ns) << ","
-                << exact_binary64_text(r.margin_ns) << "," << result_word(r) << ","
-                << mended_word(r) << CSV_LINE_END;
+            out << entries << csv_field(r.check->name) << "," << shortest_text(r.available_ns)
+                << "," << shortest_text(r.required_ns) << "," << shortest_text(r.margin_ns) << ","
+                << result_word(r) << "," << mended_word(r) << CSV_LINE_END;
     });
 }
 
@@ -188,9 +184,9 @@ void write_check_json(const BatchRequest& request, TextPieces& out) {
             ", \"wait_states\": " + json_number(free_format_trimmed(combination.wait_states));
         for (const CheckResult& r : checks.results())
             lines.object(entries + ", \"check\": " + json_string(r.check->name) +
-                         ", \"available_ns\": " + exact_binary64_text(r.available_ns) +
-                         ", \"required_ns\": " + exact_binary64_text(r.required_ns) +
-                         ", \"margin_ns\": " + exact_binary64_text(r.margin_ns) +
+                         ", \"available_ns\": " + shortest_text(r.available_ns) +
+                         ", \"required_ns\": " + shortest_text(r.required_ns) +
+                         ", \"margin_ns\": " + shortest_text(r.margin_ns) +
                          ", \"result\": " + json_string(result_word(r)) +
                          ", \"mended_by_wait_states\": " + json_string(mended_word(r)));
     });
@@ -199,7 +195,7 @@ void write_check_json(const BatchRequest& request, TextPieces& out) {
 
 std::string json_check(const std::optional<CheckResult>& result) {
     return ", \"check\": " + (result ? json_string(result->check->name) : "null") +
-           ", \"margin_ns\": " + (result ? exact_binary64_text(result->margin_ns) : "null");
+           ", \"margin_ns\": " + (result ? shortest_text(result->margin_ns) : "null");
 }
 
 void write_fewest_json(const BatchRequest& request, TextPieces& out) {

@@ -1,21 +1,11 @@
 #include "batch/format_text.h"
 
-#include "print/free_format.h"
-#include "print/numeric_field.h"
+#include "print/number_text.h"
 
 namespace acbus {
 namespace {
 
 constexpr std::size_t PIECE_SIZE = 1 << 16;
-
-const FormatText& value_format() {
-    static const FormatText format = read_format(VALUE_FORMAT);
-    return format;
-}
-
-const NumericField& value_field() {
-    return value_format().field;
-}
 
 }  // namespace
 
@@ -35,33 +25,6 @@ TextPieces& TextPieces::operator<<(std::string_view more) {
 void TextPieces::flush() {
     if (!text.empty()) output(text);
     text.clear();
-}
-
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string field_text(Single value) {
-    return format_field(value, value_field());
-}
-
-std::size_t field_width() {
-    const NumericField& field = value_field();
-    return field.integer_positions + (field.point ? 1 : 0) + field.fraction_positions;
-}
-
-std::string_view field_unit() {
-    return value_format().after;
-}
-
-bool overflowed(std::string_view field) {
-    return field.find('%') != std::string_view::npos;
-}
-
-std::string free_format_trimmed(Single value) {
-    return std::string(trimmed(free_format(value)));
 }
 
 Parameter parameter_of(const TimingRow& row) {

@@ -1,12 +1,11 @@
 #pragma once
-// What the batch formats share: the text shown for a value and for an entry,
-// a parameter's symbol and bound, and the output gathered into pieces.
+// What the batch formats share: a parameter's symbol and bound, the quoting
+// of CSV and JSON, and the output gathered into pieces.
 
 #include <functional>
 #include <string>
 #include <string_view>
 
-#include "numbers/single.h"
 #include "timings/timing_table.h"
 
 namespace acbus {
@@ -22,21 +21,6 @@ struct TextPieces {
     TextPieces& operator<<(std::string_view more);
     void flush();
 };
-
-std::string_view trimmed(std::string_view text);
-
-// The value as the screen shows it in its "###.#" field, "%" forms included.
-std::string field_text(Single value);
-// The positions of that field.
-std::size_t field_width();
-// The text the screen's format puts after the field (" nS   ").
-std::string_view field_unit();
-// Whether a field text is one of the "%" forms of a value too wide.
-bool overflowed(std::string_view field);
-
-// A value in free format without the blanks around it: "16", "-16", ".5",
-// "1E+07".
-std::string free_format_trimmed(Single value);
 
 // A parameter's label split into its symbol and its bound: "TAVYV max " is
 // TAVYV and max, "TOSC      " is TOSC and no bound.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "print/number_text.h"
 #include "print/print_channel.h"
 
 namespace acbus {

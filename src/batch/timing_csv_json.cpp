@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "batch/csv_json_text.h"
-#include "print/exact_text.h"
+#include "print/number_text.h"
 
 namespace acbus {
 namespace {
@@ -40,7 +40,7 @@ void write_csv(const BatchTimings& timings, TextPieces& out) {
         for (const TimingRow& computed : parameter_rows(table)) {
             const std::string field = field_text(computed.value_ns);
             out << entries << parts.before_value[row] << csv_field(trimmed(field))
-                << parts.after_value[row] << exact_single_text(computed.value_ns) << CSV_LINE_END;
+                << parts.after_value[row] << shortest_text(computed.value_ns) << CSV_LINE_END;
             ++row;
         }
     });
@@ -66,7 +66,7 @@ void write_json(const BatchTimings& timings, TextPieces& out) {
             // The "%" of a value too wide is no number's character.
             const std::string value = overflowed(shown) ? json_string(shown) : std::string(shown);
             lines.object(entries, parts.before_value[row], value, parts.after_value[row],
-                         ", \"exact_ns\": ", exact_single_text(computed.value_ns));
+                         ", \"exact_ns\": ", shortest_text(computed.value_ns));
             ++row;
         }
     });

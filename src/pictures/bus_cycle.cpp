@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "numbers/binary64.h"
-#include "pictures/number_text.h"
+#include "print/number_text.h"
 
 namespace acbus {
 namespace {
@@ -189,7 +189,7 @@ namespace {
 // The row of the table with this label, trimmed ("TAVDV max").
 const TimingRow& row_labelled(const TimingTable& table, std::string_view trimmed_label) {
     for (const TimingRow& row : parameter_rows(table))
-        if (trimmed_text(row.label) == trimmed_label) return row;
+        if (trimmed(row.label) == trimmed_label) return row;
     throw std::logic_error("no timing row " + std::string(trimmed_label));
 }
 

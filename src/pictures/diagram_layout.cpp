@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "pictures/axis_ticks.h"
-#include "pictures/number_text.h"
 #include "pictures/track_packing.h"
+#include "print/number_text.h"
 
 namespace acbus {
 namespace {
@@ -135,8 +135,9 @@ std::vector<LaneWork> lanes_of(const BusCycle& cycle, const std::vector<CheckPic
         lanes.push_back({std::string(signal_name(trace.signal)), &trace, {}});
     for (const Interval& interval : cycle.intervals)
         lanes[static_cast<int>(interval.signal)].entries.push_back(
-            {{interval.parameter, exact_decimal(interval.value), "timing", interval.start_ns,
-              interval.end_ns, interval.parameter + " " + one_decimal(interval.value) + " ns"}});
+            {{interval.parameter, full_decimal(interval.value), "timing", interval.start_ns,
+              interval.end_ns,
+              interval.parameter + " " + one_decimal_as_shown(interval.value) + " ns"}});
     for (const CheckPicture& check : checks) {
         if (check.cycle != cycle.kind) continue;
         const double available_end = check.start_ns + check.available_ns;
@@ -287,7 +288,7 @@ CycleDrawing lay_out_cycle(const BusCycle& cycle, const std::vector<CheckPicture
         const double a = axis.x(window.from_ns);
         const double b = axis.x(window.to_ns);
         drawing.spans.push_back({window.parameter,
-                                 exact_decimal(window.to_ns - window.from_ns),
+                                 full_decimal(window.to_ns - window.from_ns),
                                  "window",
                                  std::min(a, b),
                                  std::max(a, b),

@@ -1,6 +1,6 @@
 #include "pictures/svg_writer.h"
 
-#include "pictures/number_text.h"
+#include "print/number_text.h"
 
 namespace acbus {
 namespace {
@@ -34,7 +34,7 @@ struct Svg {
     }
     Svg& operator<<(double value) {
         char buffer[SHORTEST_TEXT_ROOM];
-        text.append(buffer, write_shortest_text(value, buffer));
+        text.append(buffer, write_plain_shortest_text(value, buffer));
         return *this;
     }
     // Text content or an attribute's value.

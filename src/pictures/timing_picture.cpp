@@ -3,9 +3,9 @@
 #include "numbers/whole_number.h"
 #include "pictures/check_pictures.h"
 #include "pictures/diagram_layout.h"
-#include "pictures/number_text.h"
 #include "pictures/svg_writer.h"
-#include "print/free_format.h"
+#include "print/combination_text.h"
+#include "print/number_text.h"
 
 namespace acbus {
 namespace {
@@ -22,12 +22,6 @@ std::optional<std::string> not_drawable(Single xtal_mhz, Single wait_states) {
     if (!wait || *wait < 0 || *wait > MAX_DRAWN_WAIT_STATES)
         return "a whole number of wait states from 0 to " + std::to_string(MAX_DRAWN_WAIT_STATES);
     return std::nullopt;
-}
-
-std::string combination_heading(Single xtal_mhz, Single wait_states) {
-    const std::string wait = std::string(trimmed_text(free_format(wait_states)));
-    return std::string(trimmed_text(free_format(xtal_mhz))) + " MHz, " + wait +
-           (wait == "1" ? " wait state" : " wait states");
 }
 
 std::vector<BusCycle> bus_cycles(const TimingTable& table, Single wait_states) {

@@ -22,9 +22,6 @@ inline constexpr int MAX_DRAWN_WAIT_STATES = 15;
 // MAX_DRAWN_WAIT_STATES.
 std::optional<std::string> not_drawable(Single xtal_mhz, Single wait_states);
 
-// "16 MHz, 0 wait states".
-std::string combination_heading(Single xtal_mhz, Single wait_states);
-
 // The read and the write cycle of a drawable combination's computed table.
 std::vector<BusCycle> bus_cycles(const TimingTable& table, Single wait_states);
 

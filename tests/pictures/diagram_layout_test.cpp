@@ -14,6 +14,7 @@
 #include "design/design_solver.h"
 #include "numbers/single.h"
 #include "pictures/timing_picture.h"
+#include "print/combination_text.h"
 #include "timings/timing_calculation.h"
 
 namespace acbus::testing {

@@ -4,8 +4,8 @@
 
 #include "batch/command_line/design_options.h"
 #include "batch/command_line/value_list.h"
-#include "batch/format_text.h"
 #include "pictures/timing_picture.h"
+#include "print/number_text.h"
 
 namespace acbus {
 namespace {
