@@ -15,7 +15,7 @@ declare -A allowed=(
     [main.cpp]="dialogue batch timings print numbers console platform/process_host.h"
     [dialogue]="dialogue timings print numbers console"
     [batch]="batch pictures design timings print numbers console"
-    [batch/command_line]="batch/command_line batch/output_format.h batch/format_text.h
+    [batch/command_line]="batch/command_line batch/output_format.h
                           pictures design timings print numbers console"
     [pictures]="pictures design timings print numbers console"
     [design]="design timings print numbers console"
