@@ -11,8 +11,9 @@ constexpr double TIP_HALF_WIDTH = 2.5;
 // Classes rather than attributes on every element; in a page that holds
 // several diagrams the rules are the same each time.
 constexpr std::string_view STYLE = R"(
-.trace{fill:none;stroke:black;stroke-width:1.2}
-.shade{fill:#e6e6e6;stroke:none}
+.trace path{fill:none;stroke:black;stroke-width:1.2}
+.trace path.undefined{fill:#e6e6e6}
+.trace path.hatch{stroke-width:0.5}
 .grid{stroke:#b0b0b0;stroke-width:0.5;stroke-dasharray:2 2}
 .axis,.tick{stroke:black;stroke-width:1}
 .window rect{fill:#606060;fill-opacity:0.4;stroke:none}
@@ -91,7 +92,9 @@ void write_tip(Svg& out, double x, double y, bool left) {
 void write_dimension(Svg& out, const Dimension& d) {
     out << "<g class=\"dimension\" data-parameter=\"";
     out.escaped(d.parameter) << "\" data-ns=\"" << d.exact_ns << "\" data-role=\"" << d.role
-                             << "\">\n";
+                             << "\"";
+    if (d.backwards) out << " data-backwards=\"true\"";
+    out << ">\n";
     if (d.extended) {
         out << "<path class=\"extension\" d=\"";
         write_move(out, true, d.x1, d.extension_top);
@@ -120,8 +123,30 @@ void write_span(Svg& out, const Span& span) {
     out << "</g>\n";
 }
 
+// Each stretch a path of its own, which says what it is and when.
+void write_stretch(Svg& out, const Outline& outline) {
+    out << "<path class=\"" << level_name(outline.level) << "\" data-from-ns=\"" << outline.from_ns
+        << "\" data-to-ns=\"" << outline.to_ns << "\" d=\"";
+    write_outline(out, outline);
+    out << "\"/>\n";
+    if (outline.hatching.empty()) return;
+    out << "<path class=\"hatch\" d=\"";
+    for (std::size_t i = 0; i + 1 < outline.hatching.size(); i += 2) {
+        const Point& from = outline.hatching[i];
+        const Point& to = outline.hatching[i + 1];
+        write_move(out, i == 0, from.x, from.y);
+        out << " L" << to.x << " " << to.y;
+    }
+    out << "\"/>\n";
+}
+
 void write_lane(Svg& out, const Lane& lane, const CycleDrawing& cycle) {
-    out << "<g class=\"lane\">\n";
+    out << "<g class=\"lane\"";
+    if (!lane.trace.outlines.empty()) {
+        out << " data-signal=\"";
+        out.escaped(lane.name.text) << "\"";
+    }
+    out << ">\n";
     write_text(out, lane.name, "lane-name");
     if (!lane.trace.outlines.empty()) {
         out << "<path class=\"grid\" d=\"";
@@ -131,21 +156,9 @@ void write_lane(Svg& out, const Lane& lane, const CycleDrawing& cycle) {
             out << " V" << lane.band_bottom;
             first = false;
         }
-        out << "\"/>\n";
-        for (const Outline& outline : lane.trace.outlines) {
-            if (!outline.shaded) continue;
-            out << "<path class=\"shade\" d=\"";
-            write_outline(out, outline);
-            out << "\"/>\n";
-        }
-        out << "<path class=\"trace\" d=\"";
-        first = true;
-        for (const Outline& outline : lane.trace.outlines) {
-            if (!first) out << " ";
-            write_outline(out, outline);
-            first = false;
-        }
-        out << "\"/>\n";
+        out << "\"/>\n<g class=\"trace\">\n";
+        for (const Outline& outline : lane.trace.outlines) write_stretch(out, outline);
+        out << "</g>\n";
         for (const Label& text : lane.trace.texts) write_text(out, text, "bus-text");
     }
     out << "</g>\n";
