@@ -1,5 +1,7 @@
 #include "pictures/svg_writer.h"
 
+#include <cmath>
+
 #include "pictures/number_text.h"
 
 namespace acbus {
@@ -25,8 +27,9 @@ constexpr std::string_view STYLE = R"(
 .title{font-size:13px;font-weight:bold}
 )";
 
-// The document as it grows: texts as they are, numbers as the shortest text
-// that reads back to them.
+// The document as it grows: texts as they are, coordinates to the
+// hundredth of a px, which is finer than any screen or printer shows, and
+// other numbers as the shortest text that reads back to them.
 struct Svg {
     std::string text;
 
@@ -34,7 +37,9 @@ struct Svg {
         text += more;
         return *this;
     }
-    Svg& operator<<(double value) {
+    // A coordinate or a length, in px; 0 rather than -0.
+    Svg& operator<<(double px) { return exactly(std::round(px * 100) / 100 + 0.0); }
+    Svg& exactly(double value) {
         char buffer[SHORTEST_TEXT_ROOM];
         text.append(buffer, write_shortest_text(value, buffer));
         return *this;
@@ -218,7 +223,8 @@ std::string svg_element(const Diagram& diagram, std::string_view title) {
     out.text.reserve(1 << 16);
     out << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << diagram.width
         << "\" height=\"" << diagram.height << "\" viewBox=\"0 0 " << diagram.width << " "
-        << diagram.height << "\" data-px-per-ns=\"" << diagram.px_per_ns
+        << diagram.height << "\" data-px-per-ns=\"";
+    out.exactly(diagram.px_per_ns)
         << "\" font-family=\"monospace\" font-size=\"" << FONT_SIZE << "\">\n";
     out << "<title>";
     out.escaped(title) << "</title>\n";

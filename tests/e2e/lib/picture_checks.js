@@ -117,7 +117,8 @@
         faults.push(`${name}: ${length} px long for ${ns} ns at ${scale} px/ns`);
       // A setup runs back from the edge it names.
       const backwards = g.getAttribute('data-backwards') === 'true';
-      if (Math.abs((x2 - x1) - (backwards ? -ns : ns) * scale) > 1e-6)
+      // Each end written to the hundredth of a px.
+      if (Math.abs((x2 - x1) - (backwards ? -ns : ns) * scale) > 0.01 + 1e-9)
         faults.push(`${name}: from ${x1} to ${x2} for ${ns} ns`);
       // Each tip's point on one end, one tip on each.
       const tips = [...g.querySelectorAll('polygon')].map((p) => p.points.getItem(0));

@@ -7,10 +7,15 @@ without a device and with the example SRAM (which fails some checks and
 passes others), the SVG of --format svg is parsed as XML and must hold each
 parameter's name and value, worked out here from the formulas in binary32
 arithmetic, each parameter's dimension starting at the edge it is measured
-from, and each required time of the device, under the chip's time and the
-margin; then it is opened in the browser, which must find every dimension as
-long as its value at the axis scale, no label over another label or a
-dimension, all of it in the view box, and no console error. The HTML pages of
+from and each setup ending where its signal is valid, the address and the
+write data valid exactly from the end of their setups to the end of their
+holds, READY low over the wait states, no coordinate of more than two
+decimals, each required time of the device, under the chip's time and the
+margin, and the memory's data valid from the latest of its three accesses;
+then it is opened in the browser, which must find every setup ending at the
+edge it names, every dimension as long as its value at the axis scale, no
+label over another label or a dimension, all of it in the view box, and no
+console error. The HTML pages of
 all twelve, without a device, with the example EPROM and with the SRAM, are
 checked in the browser the same way, and must hold no script, nothing from
 outside and no id twice; each plot's dot, required line and fastest crystal
@@ -23,6 +28,7 @@ Exits 77 when Chromium is missing.
 import decimal
 import multiprocessing
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -32,6 +38,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devtools  # noqa: E402
 
 SVG = "{http://www.w3.org/2000/svg}"
+# The SVG writes its coordinates to the hundredth of a px: one stands within
+# half of that of where its time puts it.
+ROUNDED = 0.005 + 1e-9
 
 # label, tosc_factor, offset_ns, wait_flag: the timing table.
 TABLE = [
@@ -127,7 +136,7 @@ def check_stretch(where, stretches, level, from_ns, to_ns, zero, scale, problems
         problems.append(f"{where}: {level} from {start} to {end}, not from {exact(from_ns)} "
                         f"to {exact(to_ns)}")
     for x, t in ((min(xs), from_ns), (max(xs), to_ns)):
-        if abs(x - (zero + t * scale)) > 1e-6:
+        if abs(x - (zero + t * scale)) > ROUNDED:
             problems.append(f"{where}: {level} drawn to x {x}, not {zero + t * scale}")
 
 
@@ -174,6 +183,13 @@ def check_svg_text(path, xtal, wait, problems):
         problems.append(f"{path}: the root is {root.tag}")
         return
     texts = ["".join(t.itertext()) for t in root.iter(SVG + "text")]
+    # Every coordinate to the hundredth of a px at most; the exact values
+    # stand in the data- attributes.
+    long_numbers = {value for e in root.iter() for name, value in e.attrib.items()
+                    if not name.startswith("data-") and re.search(r"\d\.\d{3}", value)}
+    if long_numbers:
+        problems.append(f"{path}: coordinates of more than two decimals: "
+                        f"{sorted(long_numbers)[:3]}")
     values = timings(xtal, wait)
     for cycle in root.iter(SVG + "g"):
         kind = cycle.get("data-cycle")
@@ -202,7 +218,7 @@ def check_svg_text(path, xtal, wait, problems):
         tosc = values["TOSC"]
         for label, x1 in starts.items():
             edge = edge_time(label, wait, tosc)
-            if abs(x1 - (zero[0] + edge * scale)) > 1e-6:
+            if abs(x1 - (zero[0] + edge * scale)) > ROUNDED:
                 problems.append(f"{path} {kind} {label}: starts at x {x1}, "
                                 f"not at {edge} ns, x {zero[0] + edge * scale}")
         # A setup ends where the signal is valid, its value before the edge.
@@ -216,7 +232,7 @@ def check_svg_text(path, xtal, wait, problems):
             if label in SETUPS:
                 x2 = float(g.find(SVG + "line").get("x2"))
                 valid = edge_time(label, wait, tosc) - values[label]
-                if abs(x2 - (zero[0] + valid * scale)) > 1e-6:
+                if abs(x2 - (zero[0] + valid * scale)) > ROUNDED:
                     problems.append(f"{path} {kind} {label}: ends at x {x2}, "
                                     f"not at {valid} ns")
         check_windows(path, cycle, kind, wait, values, zero[0], scale, problems)
