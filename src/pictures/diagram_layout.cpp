@@ -183,8 +183,9 @@ std::vector<LaneWork> lanes_of(const BusCycle& cycle, const std::vector<MemorySi
             lanes.push_back({lane.name, &lane.stretches, {}});
         for (const DeviceTime& time : memory.times)
             lanes[first + static_cast<std::size_t>(time.lane)].entries.push_back(
-                {{time.parameter, exact_decimal(time.value), "device", time.start_ns, time.end_ns,
-                  time.parameter + " " + one_decimal(time.value) + " ns"}});
+                {{time.parameter, exact_decimal(time.value),
+                  time.source == ValueSource::device ? "device" : "board", time.start_ns,
+                  time.end_ns, time.parameter + " " + one_decimal(time.value) + " ns"}});
     }
     for (const CheckPicture& check : checks) {
         if (check.cycle != cycle.kind) continue;

@@ -12,6 +12,16 @@ double delay(const DesignValues& values, DesignValue value) {
     return given ? to_binary64(*given) : 0;
 }
 
+// The time of `value` from `from`, when it is given.
+void add_time(MemorySide& side, const DesignValues& values, DesignValue value, int lane,
+              double from) {
+    const std::optional<Single>& given = values[value];
+    if (!given) return;
+    const ValueName& name = name_of(value);
+    side.times.push_back(
+        {std::string(name.name), name.source, *given, lane, from, from + to_binary64(*given)});
+}
+
 const Stretch* first_low(const BusCycle& cycle, Signal signal) {
     for (const Stretch& s : cycle.traces[static_cast<int>(signal)].stretches)
         if (s.level == Level::low) return &s;
@@ -39,6 +49,8 @@ MemorySide memory_side(const BusCycle& cycle, const DesignValues& values) {
     const double next_latched = next + latched;
 
     MemorySide side{cycle.kind, {}, {}, std::nullopt};
+    add_time(side, values, DesignValue::latch, 0, valid);
+    add_time(side, values, DesignValue::decoder, 1, latched);
     side.lanes.push_back({"latched address", Stretches{end, {}}
                                                  .then(0, latched, Level::changing)
                                                  .then(latched, reopened, Level::valid, "address")
@@ -68,14 +80,14 @@ MemorySide memory_side(const BusCycle& cycle, const DesignValues& values) {
                                {DesignValue::tOE, strobe->from_ns}};
     std::optional<double> latest;
     for (const Access& access : accesses) {
-        const std::optional<Single>& given = values[access.value];
-        if (!given) continue;
-        const double reached = access.from + to_binary64(*given);
-        side.times.push_back(
-            {std::string(name_of(access.value).name), *given, data_lane, access.from, reached});
-        latest = std::max(latest.value_or(reached), reached);
+        if (!values[access.value]) continue;
+        add_time(side, values, access.value, data_lane, access.from);
+        latest = std::max(latest.value_or(side.times.back().end_ns), side.times.back().end_ns);
     }
-    if (latest) side.data_valid_ns = *latest + buffer;
+    if (latest) {
+        side.data_valid_ns = *latest + buffer;
+        add_time(side, values, DesignValue::buffer, data_lane, *latest);
+    }
     const double opened = strobe->from_ns + buffer;
     const double released = strobe->to_ns;
     Stretches data{end, {}};
@@ -86,9 +98,9 @@ MemorySide memory_side(const BusCycle& cycle, const DesignValues& values) {
     } else {
         data.then(opened, released, Level::undefined);
     }
-    if (const std::optional<Single>& float_time = values[DesignValue::tDF]) {
-        const double floated = released + to_binary64(*float_time);
-        side.times.push_back({"tDF", *float_time, data_lane, released, floated});
+    if (values[DesignValue::tDF]) {
+        add_time(side, values, DesignValue::tDF, data_lane, released);
+        const double floated = side.times.back().end_ns;
         data.then(released, floated, Level::changing).then(floated, end, Level::floating);
     } else {
         data.then(released, end, Level::undefined);

@@ -9,7 +9,8 @@
 // where the chip guarantees it, `latch` later; the decoder selects the
 // memory `decoder` after that. The data out is not valid before the latest
 // of the three accesses, through the buffer, and floats tDF after OE# rises.
-// A board delay not given counts as 0.
+// A board delay not given counts as 0; one given is drawn as a time of its
+// own, from the signal it delays.
 
 #include <optional>
 #include <string>
@@ -20,9 +21,11 @@
 
 namespace acbus {
 
-// One of the device's times as an interval: from `start_ns` for `value` ns.
+// One of the device's times, or a board delay given, as an interval: from
+// `start_ns` for `value` ns.
 struct DeviceTime {
-    std::string parameter;  // "tACC"
+    std::string parameter;  // "tACC", "latch"
+    ValueSource source;
     Single value;
     int lane;  // the lane it ends at
     double start_ns;

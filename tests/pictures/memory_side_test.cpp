@@ -81,19 +81,23 @@ TEST(MemorySide, TheReadLanesFollowTheAddressThroughTheLatchAndTheDecoder) {
                  {212.5, 312.5, Level::floating}});
     ASSERT_TRUE(side.data_valid_ns);
     EXPECT_EQ(*side.data_valid_ns, 165);
+    // The board's delays, each in the lane it delays.
     struct Time {
         const char* parameter;
+        int lane;
         double start_ns;
         double end_ns;
     };
-    const Time times[] = {
-        {"tACC", 25, 95}, {"tCE", 33, 103}, {"tOE", 125, 160}, {"tDF", 187.5, 212.5}};
+    const Time times[] = {{"latch", 0, 15, 25},    {"decoder", 1, 25, 33}, {"tACC", 3, 25, 95},
+                          {"tCE", 3, 33, 103},     {"tOE", 3, 125, 160},   {"buffer", 3, 160, 165},
+                          {"tDF", 3, 187.5, 212.5}};
     ASSERT_EQ(side.times.size(), std::size(times));
     for (std::size_t i = 0; i < side.times.size(); ++i) {
+        SCOPED_TRACE(times[i].parameter);
         EXPECT_EQ(side.times[i].parameter, times[i].parameter);
+        EXPECT_EQ(side.times[i].lane, times[i].lane);
         EXPECT_EQ(side.times[i].start_ns, times[i].start_ns);
         EXPECT_EQ(side.times[i].end_ns, times[i].end_ns);
-        EXPECT_EQ(side.times[i].lane, 3);
     }
 }
 
