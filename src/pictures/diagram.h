@@ -4,6 +4,8 @@
 // of the picture, origin + t × px_per_ns, for both cycles alike.
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pictures/bus_cycle.h"
@@ -24,6 +26,10 @@ struct Label {
     double top = 0;
     double bottom = 0;
 };
+
+// The length of a dimension's tip, along its line: the layout keeps room
+// for it and the writer draws it.
+inline constexpr double TIP_LENGTH = 6;
 
 // A data-sheet dimension: the line between the two ends of an interval, a
 // tip at each end touching the extension line there, and the label.
@@ -113,5 +119,22 @@ struct Diagram {
 // The picture's one font: its size and the advance of every character.
 inline constexpr double FONT_SIZE = 11;
 inline constexpr double CHARACTER_WIDTH = 6.7;
+// The text box of the font around its baseline.
+inline constexpr double ASCENT = 0.93 * FONT_SIZE;
+inline constexpr double DESCENT = 0.24 * FONT_SIZE;
+
+inline double text_width(std::string_view text) {
+    return static_cast<double>(text.size()) * CHARACTER_WIDTH;
+}
+
+// A label at (x, baseline) in its box.
+inline Label label_at(double x, double baseline, std::string text, Anchor anchor = Anchor::start) {
+    const double width = text_width(text);
+    const double left = anchor == Anchor::start    ? x
+                        : anchor == Anchor::middle ? x - width / 2
+                                                   : x - width;
+    return Label{x,    baseline,     std::move(text),   anchor,
+                 left, left + width, baseline - ASCENT, baseline + DESCENT};
+}
 
 }  // namespace acbus

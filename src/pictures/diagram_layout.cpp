@@ -28,16 +28,12 @@ constexpr double TRACK_PITCH = 16;
 constexpr double FIRST_TRACK = 11;  // from the band's bottom to the first line
 constexpr double LANE_GAP = 8;
 
-// A dimension.
-constexpr double TIP_LENGTH = 6;
+// A check's margin.
 constexpr double MARGIN_HALF_HEIGHT = 4;
 
 // The lines across a changing band, this far apart.
 constexpr double HATCH_PITCH = 6;
 
-// The text box of the font around its baseline.
-constexpr double ASCENT = 0.93 * FONT_SIZE;
-constexpr double DESCENT = 0.24 * FONT_SIZE;
 // The baseline that centres the box on a line.
 constexpr double CENTRING = (ASCENT - DESCENT) / 2;
 
@@ -46,19 +42,6 @@ constexpr double TICK_SPACING = 48;
 // Each try takes the next wider step; a label grows by a character at most
 // each time the step grows tenfold, so a few tries find one.
 constexpr int MOST_STEP_TRIES = 64;
-
-double text_width(std::string_view text) {
-    return static_cast<double>(text.size()) * CHARACTER_WIDTH;
-}
-
-Label label_at(double x, double baseline, std::string text, Anchor anchor = Anchor::start) {
-    const double width = text_width(text);
-    const double left = anchor == Anchor::start    ? x
-                        : anchor == Anchor::middle ? x - width / 2
-                                                   : x - width;
-    return Label{x,    baseline,     std::move(text),   anchor,
-                 left, left + width, baseline - ASCENT, baseline + DESCENT};
-}
 
 // ---- one cycle ---------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include "design/design_solver.h"
 #include "pictures/check_pictures.h"
 #include "pictures/number_text.h"
+#include "pictures/plot_layout.h"
 #include "pictures/plot_writer.h"
 #include "pictures/svg_writer.h"
 #include "pictures/timing_picture.h"
@@ -28,13 +29,11 @@ td.pass{color:#0d6b0d}
 td.fail{color:#b01010;font-weight:bold}
 figure{display:inline-block;margin:6px 18px 6px 0}
 figcaption{font-size:12px;max-width:440px}
-.plot .frame{fill:none;stroke:black;stroke-width:1}
-.plot .tick{stroke:black;stroke-width:1}
-.plot .available{fill:none;stroke:black;stroke-width:1.5}
-.plot .required{stroke:black;stroke-width:1;stroke-dasharray:6 3}
-.plot .fastest{stroke:#404040;stroke-width:1;stroke-dasharray:2 2}
-.plot .drawn{fill:black}
-@media print{svg{max-width:100%;height:auto}figure{break-inside:avoid}}
+)";
+
+// Last, after the plots' rules: what a printed page changes of every picture.
+constexpr std::string_view PRINT_STYLE =
+    R"(@media print{svg{max-width:100%;height:auto}figure{break-inside:avoid}}
 )";
 
 std::string free_text(Single value) {
@@ -106,10 +105,10 @@ std::string plots(Single xtal_mhz, Single wait_states, const SectionChecks& chec
             : "no crystal from " + khz_text(SLOWEST_CRYSTAL_KHZ) + " MHz passes every check";
     for (const CheckPlot& plot :
          check_plots(xtal_mhz, wait_states, checks.values, checks.results, checks.fastest_khz)) {
-        const std::string dot = shows_drawn_crystal(plot)
-                                    ? ", the dot at " + xml_escaped(free_text(xtal_mhz)) + " MHz"
-                                    : "";
-        out += "<figure>\n" + plot_svg(plot) + "<figcaption>" + xml_escaped(plot.check) +
+        const PlotDrawing drawing = lay_out_plot(plot);
+        const std::string dot =
+            drawing.drawn ? ", the dot at " + xml_escaped(free_text(xtal_mhz)) + " MHz" : "";
+        out += "<figure>\n" + plot_svg(drawing) + "<figcaption>" + xml_escaped(plot.check) +
                ": the available time at " + free_text(wait_states) +
                (free_text(wait_states) == "1" ? " wait state" : " wait states") + " (the line" +
                dot + "); " + xml_escaped(plot.required_label) + " required, dashed; " + fastest +
@@ -122,8 +121,9 @@ std::string plots(Single xtal_mhz, Single wait_states, const SectionChecks& chec
 
 std::string html_head() {
     return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-           std::string(TITLE) + "</title>\n<style>" + std::string(STYLE) +
-           "</style>\n</head>\n<body>\n<h1>" + std::string(TITLE) + "</h1>\n";
+           std::string(TITLE) + "</title>\n<style>" + std::string(STYLE) + std::string(PLOT_STYLE) +
+           std::string(PRINT_STYLE) + "</style>\n</head>\n<body>\n<h1>" + std::string(TITLE) +
+           "</h1>\n";
 }
 
 std::string html_tail() {

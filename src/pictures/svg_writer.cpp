@@ -7,7 +7,6 @@
 namespace acbus {
 namespace {
 
-constexpr double TIP_LENGTH = 6;
 constexpr double TIP_HALF_WIDTH = 2.5;
 
 // Classes rather than attributes on every element; in a page that holds
@@ -50,18 +49,6 @@ struct Svg {
         return *this;
     }
 };
-
-std::string_view anchor_name(Anchor anchor) {
-    switch (anchor) {
-        case Anchor::start:
-            return "start";
-        case Anchor::middle:
-            return "middle";
-        case Anchor::end:
-            return "end";
-    }
-    return "start";
-}
 
 void write_text(Svg& out, const Label& label, std::string_view css_class = {}) {
     out << "<text";
@@ -193,6 +180,18 @@ void write_cycle(Svg& out, const CycleDrawing& cycle) {
 }
 
 }  // namespace
+
+std::string_view anchor_name(Anchor anchor) {
+    switch (anchor) {
+        case Anchor::start:
+            return "start";
+        case Anchor::middle:
+            return "middle";
+        case Anchor::end:
+            return "end";
+    }
+    return "start";
+}
 
 std::string xml_escaped(std::string_view text) {
     std::string out;

@@ -21,4 +21,7 @@ std::string svg_document(const Diagram& diagram, std::string_view title);
 // Text with &, <, > and " written as entities.
 std::string xml_escaped(std::string_view text);
 
+// The value of a text's text-anchor: "start", "middle" or "end".
+std::string_view anchor_name(Anchor anchor);
+
 }  // namespace acbus

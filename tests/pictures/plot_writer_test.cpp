@@ -13,6 +13,7 @@
 
 #include "design/design_solver.h"
 #include "pictures/check_pictures.h"
+#include "pictures/plot_layout.h"
 
 namespace acbus::testing {
 namespace {
@@ -60,7 +61,7 @@ TEST(PlotWriter, TheTimeAxisRisesAndTheCrystalAxisRunsToItsLastTick) {
     // one and a half times that past 30.
     const CheckPlot plot = first_plot(whole(20), 1, eprom);
     ASSERT_EQ(plot.xtal_mhz.front(), 10);
-    const std::string svg = plot_svg(plot);
+    const std::string svg = plot_svg(lay_out_plot(plot));
     std::map<std::string, double> up;
     for (const TickLabel& l : labels(svg, "end")) up[l.text] = l.y;
     ASSERT_TRUE(up.contains("100") && up.contains("200")) << svg;
@@ -81,7 +82,7 @@ TEST(PlotWriter, EveryTimeLabelFitsLeftOfTheFrame) {
     values[DesignValue::tACC] = scale_by_power_of_two(whole(1), 126);
     const CheckPlot plot = first_plot(whole(16), 0, values);
     ASSERT_GT(plot.required_ns, 1e37);
-    const std::vector<TickLabel> up = labels(plot_svg(plot), "end");
+    const std::vector<TickLabel> up = labels(plot_svg(lay_out_plot(plot)), "end");
     ASSERT_GE(up.size(), 2u);
     for (const TickLabel& l : up) {
         // Right-aligned at x 58 in characters 6.7 px wide.

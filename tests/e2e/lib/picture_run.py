@@ -422,6 +422,12 @@ def main():
     if run_to(path, [acbus, "-x", "1e6,16,1e-30,16,&H10", "-w", "0,0", "--format", "html",
                      "--device", "tACC=1e38"], problems) is not None:
         pages.append(path)
+    # The slowest crystal searched, where the times reach milliseconds and a
+    # wide label may stand at the head of a plot's time axis, by its unit.
+    path = os.path.join(artefacts, "slowest_page.html")
+    if run_to(path, [acbus, "-x", "0.001", "-w", "0,1", "--format", "html", "--device",
+                     "@" + eprom], problems) is not None:
+        pages.append(path)
     for xtal, wait in (("1e-30", "15"), ("1e-9", "0")):
         path = os.path.join(artefacts, f"extreme_{xtal}_{wait}.svg")
         if run_to(path, [acbus, "-x", xtal, "-w", wait, "--format", "svg"], problems) == 0:
