@@ -230,7 +230,8 @@ void write_check_pictures(const BatchRequest& request, TextPieces& out) {
         const TimingTable table =
             computed_timing_table(combination.xtal_mhz, combination.wait_states);
         if (!page) {
-            out << timing_svg(combination.xtal_mhz, combination.wait_states, table, &checks);
+            out << timing_svg(combination.xtal_mhz, combination.wait_states, table, &checks,
+                              &request.design.values);
             return;
         }
         const FastestCrystal fastest =

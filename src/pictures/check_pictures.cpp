@@ -15,10 +15,7 @@ namespace {
 constexpr int PLOT_SAMPLES = 60;
 
 const Interval* interval_of(const BusCycle& cycle, std::string_view label) {
-    const std::string_view parameter = trimmed(label);
-    for (const Interval& interval : cycle.intervals)
-        if (interval.parameter == parameter) return &interval;
-    return nullptr;
+    return interval_named(cycle, trimmed(label));
 }
 
 bool holds_all(const BusCycle& cycle, const DesignCheck& check) {
@@ -52,7 +49,7 @@ std::vector<CheckPicture> check_pictures(const CheckResults& results,
             if (!holds_all(cycle, check)) continue;
             const std::string required_name(name_of(check.required).name);
             pictures.push_back({std::string(check.name), cycle.kind,
-                                interval_of(cycle, parameters_of(check).front())->start_ns,
+                                first_event(*interval_of(cycle, parameters_of(check).front())),
                                 r.available_ns, full_decimal(r.available_ns),
                                 how_made(check) + " " + available_text(r) + " ns", required_name,
                                 r.required_ns, full_decimal(r.required_ns),

@@ -142,7 +142,8 @@ std::string html_section(SectionIds& ids, Single xtal_mhz, Single wait_states,
     out += inputs(xtal_mhz, wait_states, checks);
     out += timing_table(table);
     out += "<h3>Diagram</h3>\n" + svg_element(timing_diagram(xtal_mhz, wait_states, table,
-                                                             checks ? &checks->results : nullptr),
+                                                             checks ? &checks->results : nullptr,
+                                                             checks ? &checks->values : nullptr),
                                               "Bus cycles, " + heading);
     if (checks) {
         out += check_table(checks->results);

@@ -3,6 +3,7 @@
 #include "numbers/whole_number.h"
 #include "pictures/check_pictures.h"
 #include "pictures/diagram_layout.h"
+#include "pictures/memory_side.h"
 #include "pictures/svg_writer.h"
 #include "print/combination_text.h"
 #include "print/number_text.h"
@@ -30,17 +31,20 @@ std::vector<BusCycle> bus_cycles(const TimingTable& table, Single wait_states) {
 }
 
 Diagram timing_diagram(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                       const CheckResults* checks) {
+                       const CheckResults* checks, const DesignValues* values) {
     const std::vector<BusCycle> cycles = bus_cycles(table, wait_states);
-    return lay_out_diagram(cycles,
+    std::vector<MemorySide> memories;
+    if (values && has_device(*values))
+        for (const BusCycle& cycle : cycles) memories.push_back(memory_side(cycle, *values));
+    return lay_out_diagram(cycles, memories,
                            checks ? check_pictures(*checks, cycles) : std::vector<CheckPicture>{},
                            combination_heading(xtal_mhz, wait_states));
 }
 
 std::string timing_svg(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                       const CheckResults* checks) {
+                       const CheckResults* checks, const DesignValues* values) {
     return svg_document(
-        timing_diagram(xtal_mhz, wait_states, table, checks),
+        timing_diagram(xtal_mhz, wait_states, table, checks, values),
         "Bus cycles of the 8XC196KC, " + combination_heading(xtal_mhz, wait_states));
 }
 
