@@ -7,6 +7,7 @@
 
 #include "batch/csv_json_text.h"
 #include "design/check_text.h"
+#include "design/check_work.h"
 #include "pictures/html_page.h"
 #include "pictures/timing_picture.h"
 #include "print/combination_text.h"
@@ -36,13 +37,18 @@ void write_row(std::span<const Align> align, std::span<const std::size_t> width,
 }
 
 // Columns as wide as their widest text: the few lines of one combination's
-// checks.
+// checks, each line followed by its text under it where it has one, indented
+// and outside the columns.
 void write_columns(const std::vector<Align>& align,
-                   const std::vector<std::vector<std::string>>& lines, TextPieces& out) {
+                   const std::vector<std::vector<std::string>>& lines,
+                   const std::vector<std::string>& under, TextPieces& out) {
     std::vector<std::size_t> width(align.size(), 0);
     for (const auto& line : lines)
         for (std::size_t c = 0; c < line.size(); ++c) width[c] = std::max(width[c], line[c].size());
-    for (const auto& line : lines) write_row(align, width, line, out);
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        write_row(align, width, lines[l], out);
+        if (l < under.size() && !under[l].empty()) out << "  " << under[l] << "\n";
+    }
 }
 
 void write_check_table(const BatchRequest& request, TextPieces& out) {
@@ -53,11 +59,14 @@ void write_check_table(const BatchRequest& request, TextPieces& out) {
             << ", times in ns\n";
         std::vector<std::vector<std::string>> lines = {
             {"check", "available", "required", "margin", "result", "mended"}};
-        for (const CheckResult& r : checks.results())
+        std::vector<std::string> work = {""};
+        for (const CheckResult& r : checks.results()) {
             lines.push_back({std::string(r.check->name), available_text(r), required_text(r),
                              margin_text(r), std::string(result_word(r)),
                              std::string(mended_word(r))});
-        write_columns(align, lines, out);
+            if (request.explain) work.push_back(check_work(r, request.charset));
+        }
+        write_columns(align, lines, work, out);
         out << "\n";
     });
     for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "print/combination_text.h"
 #include "print/number_text.h"
 #include "print/print_channel.h"
+#include "timings/timing_calculation.h"
+#include "timings/timing_work.h"
 
 namespace acbus {
 namespace {
@@ -56,9 +59,26 @@ void write_line(std::string_view label, const BatchTimings& timings, std::string
     out << "\n";
 }
 
+// The work of the row in `slot` for every combination, computed again by the
+// calculation's own steps.
+void write_work(std::size_t slot, const BatchTimings& timings, MessageCharset charset,
+                TextPieces& out) {
+    const bool several = timings.count() > 1;
+    for_each_computed(timings, [&](const Combination& combination, const TimingTable& table) {
+        const TimingRow& row = parameter_rows(table)[slot];
+        const TimingSteps steps =
+            timing_steps(row, compute_tosc(combination.xtal_mhz), combination.wait_states);
+        out << "  ";
+        if (several)
+            out << combination_heading(combination.xtal_mhz, combination.wait_states) << ": ";
+        out << labelled_timing_work(row, steps, charset) << "\n";
+    });
+}
+
 }  // namespace
 
-void write_table(const BatchTimings& timings, TextPieces& out) {
+void write_table(const BatchTimings& timings, std::optional<MessageCharset> explained,
+                 TextPieces& out) {
     write_line(
         "XTAL FREQ", timings, XTAL_UNIT, [](const Column& c) -> auto& { return c.xtal; }, out);
     write_line(
@@ -68,6 +88,7 @@ void write_table(const BatchTimings& timings, TextPieces& out) {
         write_line(
             parameter.label, timings,
             field_unit(), [row](const Column& c) -> auto& { return c.fields[row]; }, out);
+        if (explained) write_work(row, timings, *explained, out);
         ++row;
     }
 }

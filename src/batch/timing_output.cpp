@@ -18,14 +18,15 @@ void write_reports(const BatchTimings& timings, TextPieces& out) {
 
 }  // namespace
 
-void write_timings(const BatchTimings& timings, OutputFormat format, const TextOutput& output) {
+void write_timings(const BatchTimings& timings, OutputFormat format,
+                   std::optional<MessageCharset> explained, const TextOutput& output) {
     TextPieces out{output, {}};
     switch (format) {
         case OutputFormat::report:
             write_reports(timings, out);
             break;
         case OutputFormat::table:
-            write_table(timings, out);
+            write_table(timings, explained, out);
             break;
         case OutputFormat::csv:
             write_csv(timings, out);

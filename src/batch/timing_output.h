@@ -4,12 +4,18 @@
 // shows for it; the crystal and the wait states are written in free format as
 // the report file writes them, without the blanks around them.
 
+#include <optional>
+
 #include "batch/combination_timings.h"
 #include "batch/format_text.h"
 #include "batch/output_format.h"
+#include "console/argument_sources.h"
 
 namespace acbus {
 
-void write_timings(const BatchTimings& timings, OutputFormat format, const TextOutput& output);
+// With `explained`, the table shows under each timing the work of each
+// combination in that charset.
+void write_timings(const BatchTimings& timings, OutputFormat format,
+                   std::optional<MessageCharset> explained, const TextOutput& output);
 
 }  // namespace acbus

@@ -114,6 +114,41 @@ cmp -s ACBUSREP dialogue/16-0/ACBUSREP || fail "--report writes the dialogue's f
 expect_eq "--report still writes the format asked for" "$(head -c 9 out)" "XTAL FREQ"
 rm -f ACBUSREP
 
+# --- the work shown ------------------------------------------------------------
+# Under each timing its formula and the numbers of its steps, worked by hand:
+# at 16 MHz TOSC is 62.5, TAVDV max = 3 x 62.5 - 55 = 132.5, and one wait
+# state adds 2 x 62.5 = 125; at 12 MHz 3 x TOSC rounds a tie to 250 and one
+# wait state adds 166.6666717529296875, to 361.66668701171875.
+work_under() {  # label: the line under the label's line
+    grep -A 1 "^$1" out | sed -n 2p
+}
+LC_ALL=C.UTF-8 run -x 16 -w 0 --explain
+expect_eq "status of --explain" "$status" 0
+expect_eq "nothing on standard error with --explain" "$(cat err)" ""
+expect_eq "the work of TAVDV max" "$(work_under 'TAVDV max')" \
+    "  TAVDV max = 3·TOSC − 55 + 2·TOSC·n = 187.5 − 55 + 0.0 = 132.5"
+expect_eq "the work of an offset that adds" "$(work_under 'TLHLL max')" \
+    "  TLHLL max = TOSC + 10 = 62.5 + 10 = 72.5"
+expect_eq "the work of a negative value" "$(work_under 'TLLYV max')" \
+    "  TLLYV max = TOSC − 70 = 62.5 − 70 = −7.5"
+expect_eq "the work of a formula of one term" "$(work_under 'TCLCL')" "  TCLCL = 2·TOSC = 125.0"
+expect_eq "a line of work under each timing" "$(grep -c '^  ' out)" 32
+grep -v '^  ' out >table_lines
+run -x 16 -w 0 --format table
+cmp -s out table_lines || fail "--explain keeps the table's own lines"
+LC_ALL=C run -x 16 -w 0 --explain
+expect_eq "the work for a terminal without UTF-8" "$(work_under 'TAVDV max')" \
+    "  TAVDV max = 3*TOSC - 55 + 2*TOSC*n = 187.5 - 55 + 0.0 = 132.5"
+LC_ALL=C.UTF-8 run -x 12,16 -w 1 --explain
+expect_eq "the work of each combination" "$(grep -A 2 '^TAVDV max' out | sed -n 2,3p)" \
+    "  12 MHz, 1 wait state: TAVDV max = 3·TOSC − 55 + 2·TOSC·n = 250.0 − 55 + 166.7 = 361.7
+  16 MHz, 1 wait state: TAVDV max = 3·TOSC − 55 + 2·TOSC·n = 187.5 − 55 + 125.0 = 257.5"
+run -x 16 -w 0 --explain --format csv
+expect_eq "status of --explain with csv" "$status" 2
+expect_eq "message of --explain with csv" "$(cat err)" \
+    "acbus: --explain does not go with --format csv: table or html"
+expect_eq "nothing on standard output for --explain with csv" "$(wc -c <out)" 0
+
 # --- CSV and JSON through real parsers, against the screen --------------------
 run -x 12,16 -w 0,1 --format csv
 expect_eq "status of csv" "$status" 0

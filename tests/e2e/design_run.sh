@@ -48,6 +48,40 @@ output float             62.5      50.0    12.5  pass    no
 16 MHz, 0 wait states: fail: address access, chip-enable access, output enable"
 expect_eq "nothing on standard error" "$(cat err)" ""
 
+# --- the work shown under each check -------------------------------------------
+# 16 MHz, 0 wait states: TAVDV 132.5 - 25 = 107.5 against 150; TRHDZ 62.5
+# against 70; TWHQX 37.5 + 2.5 = 40 against 40; TAVLL + TLLWL + TWLWH = 47.5 +
+# 52.5 + 42.5 = 142.5, less 25, against 130. With one wait state READY: TAVYV
+# 50 and TAVLL + TLLYV = 47.5 - 7.5 = 40, against 30.
+LC_ALL=C.UTF-8 expect_runs \
+    "the check table with its work" 1 \
+"16 MHz, 0 wait states, times in ns
+check                    available  required  margin  result  mended
+address access               107.5     150.0   -42.5  fail    yes
+  TAVDV max 132.5 − latch 25.0 − buffer 0.0 = 107.5 ≥ tACC 150.0: margin −42.5
+output float                  62.5      70.0    -7.5  fail    no
+  TRHDZ max 62.5 ≥ tDF 70.0: margin −7.5
+data hold                     40.0      40.0     0.0  pass    no
+  TWHQX min 37.5 + buffer_min 2.5 = 40.0 ≥ tDH 40.0: margin 0.0
+address to end of write      117.5     130.0   -12.5  fail    yes
+  TAVLL min 47.5 + TLLWL min 52.5 + TWLWH min 42.5 − latch 25.0 = 117.5 ≥ tAW 130.0: margin −12.5
+
+16 MHz, 0 wait states: fail: address access, output float, address to end of write" "" \
+    "-x 16 -w 0 --device tACC=150,tDF=70,tDH=40,tAW=130 --board latch=25,buffer_min=2.5 --explain"
+LC_ALL=C expect_runs \
+    "the work for a terminal without UTF-8" 0 \
+"16 MHz, 1 wait state, times in ns
+check               available  required  margin  result  mended
+address access          257.5       1.0   256.5  pass    yes
+  TAVDV max 257.5 - latch 0.0 - buffer 0.0 = 257.5 >= tACC 1.0: margin 256.5
+READY from address       50.0      30.0    20.0  pass    no
+  TAVYV max 50.0 - latch 0.0 - decoder 0.0 = 50.0 >= ready 30.0: margin 20.0
+READY from ALE           40.0      30.0    10.0  pass    no
+  TAVLL min 47.5 + TLLYV max -7.5 - latch 0.0 - decoder 0.0 = 40.0 >= ready 30.0: margin 10.0
+
+16 MHz, 1 wait state: pass" "" \
+    "-x 16 -w 1 --device tACC=1 --board ready=30 --explain --format table"
+
 # --- a margin of exactly 0, and one of less than 0.05 ns ---------------------
 # 132.5 - 5 - 7.5 = 120 passes a 120 ns part with nothing to spare.
 run -x 16 -w 0 --device tACC=120 --board latch=5,buffer=7.5 --format csv
@@ -516,6 +550,9 @@ check_usage '--device name "t\eOE\x07" is not a device value (see acbus --help)'
     -x 16 -w 0 --device $'t\eOE\a=5'
 check_usage '--device needs a value (see acbus --help)' -x 16 -w 0 --device
 check_usage '--solve needs --device (see acbus --help)' --solve -x 16
+check_usage "--explain does not go with --format json: table or html" \
+    -x 16 -w 0 --device tACC=150 --explain --format json
+check_usage "--explain does not go with --solve" --solve -x 16 --device tACC=150 --explain
 check_usage '--board name "tACC" is not a board value (see acbus --help)' \
     -x 16 -w 0 --device tACC=1 --board tACC=1
 printf 'tACC = 150\ntOE = 6O\n' >device.txt

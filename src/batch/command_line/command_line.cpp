@@ -116,6 +116,35 @@ std::optional<std::string> picture_error(const BatchRequest& batch, MessageChars
     return undrawable(batch, charset);
 }
 
+std::string_view format_name(OutputFormat format) {
+    switch (format) {
+        case OutputFormat::report:
+            return "report";
+        case OutputFormat::table:
+            return "table";
+        case OutputFormat::csv:
+            return "csv";
+        case OutputFormat::json:
+            return "json";
+        case OutputFormat::svg:
+            return "svg";
+        case OutputFormat::html:
+            break;
+    }
+    return "html";
+}
+
+// The work is shown in the table and on the page, which shows it always; a
+// script's formats and the solver's answers have no place for it.
+std::optional<std::string> explain_error(const BatchRequest& batch) {
+    if (!batch.explain) return std::nullopt;
+    if (batch.design.solve) return std::string("--explain does not go with --solve");
+    if (batch.format != OutputFormat::table && batch.format != OutputFormat::html)
+        return "--explain does not go with --format " + std::string(format_name(batch.format)) +
+               ": table or html";
+    return std::nullopt;
+}
+
 }  // namespace
 
 CommandLine read_command_line(const std::vector<std::string_view>& arguments,
@@ -133,6 +162,10 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments,
         if (argument == "--version") return answer(CommandLine::Action::version);
         if (argument == "--report") {
             batch.write_report_file = true;
+            continue;
+        }
+        if (argument == "--explain") {
+            batch.explain = true;
             continue;
         }
         if (argument == "--solve") {
@@ -181,12 +214,14 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments,
         }
         if (error) return usage_error(*error);
     }
+    batch.charset = sources.charset;
     if (batch.design.device_given || batch.design.board_given || batch.design.solve) {
         std::optional<std::string> error =
             design_request_error(batch, xtal_given, wait_given, format);
         if (error) return usage_error(*error);
         if (auto bounds = delay_bounds_error(batch.design.values)) return usage_error(*bounds);
         batch.format = format.value_or(OutputFormat::table);
+        if (auto unexplained = explain_error(batch)) return usage_error(*unexplained);
         if (auto unfit = picture_error(batch, sources.charset)) return usage_error(*unfit);
         return command;
     }
@@ -196,7 +231,9 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments,
     const std::uint64_t combinations = batch.xtal_mhz.count * batch.wait_states.count;
     if (batch.write_report_file && combinations != 1)
         return usage_error("--report takes one crystal and one wait-state value");
-    batch.format = format.value_or(combinations == 1 ? OutputFormat::report : OutputFormat::table);
+    batch.format = format.value_or(combinations == 1 && !batch.explain ? OutputFormat::report
+                                                                       : OutputFormat::table);
+    if (auto unexplained = explain_error(batch)) return usage_error(*unexplained);
     if (auto error = picture_error(batch, sources.charset)) return usage_error(*error);
     return command;
 }

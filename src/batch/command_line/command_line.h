@@ -31,6 +31,10 @@ struct BatchRequest {
     OutputFormat format = OutputFormat::report;
     bool write_report_file = false;  // --report: ACBUSREP as the dialogue writes it
     DesignRequest design;
+    // --explain: the table shows under each timing, or each check, the work
+    // that gave it, in the signs that `charset` can show.
+    bool explain = false;
+    MessageCharset charset = MessageCharset::ascii;
 };
 
 struct CommandLine {

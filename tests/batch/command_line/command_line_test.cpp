@@ -79,6 +79,19 @@ TEST(CommandLine, UsageErrors) {
          "--report takes one crystal and one wait-state value"},
         {{"-x", "16", "-w", "0-1", "--report"},
          "--report takes one crystal and one wait-state value"},
+        // The work is shown in the table and on the page alone.
+        {{"--explain"},
+         "a run without the dialogue needs both --xtal and --wait (see acbus --help)"},
+        {{"-x", "16", "-w", "0", "--explain=yes"},
+         "unknown argument \"--explain=yes\" (see acbus --help)"},
+        {{"-x", "16", "-w", "0", "--explain", "--format", "report"},
+         "--explain does not go with --format report: table or html"},
+        {{"-x", "16", "-w", "0", "--format=csv", "--explain"},
+         "--explain does not go with --format csv: table or html"},
+        {{"-x", "16", "-w", "0", "--explain", "--format", "json"},
+         "--explain does not go with --format json: table or html"},
+        {{"-x", "16", "-w", "0", "--explain", "--format", "svg"},
+         "--explain does not go with --format svg: table or html"},
         // The first error ends the reading.
         {{"-x", "16MHZ", "--bogus"}, "-x value \"16MHZ\" is not a number"},
     };
@@ -332,6 +345,11 @@ TEST(CommandLine, TheFormatFollowsTheNumberOfCombinations) {
         {{"-x", "16", "-w", "0-1"}, OutputFormat::table, false},
         {{"-x", "12,16", "-w", "0", "--format", "report"}, OutputFormat::report, false},
         {{"-x", "16", "-w", "0", "--format", "table"}, OutputFormat::table, false},
+        // The work is shown in the table, which one combination then takes.
+        {{"-x", "16", "-w", "0", "--explain"}, OutputFormat::table, false},
+        {{"--explain", "-x", "16", "-w", "0", "--report"}, OutputFormat::table, true},
+        {{"-x", "16", "-w", "0", "--explain", "--format", "html"}, OutputFormat::html, false},
+        {{"-x", "16", "-w", "0", "--device", "tACC=5", "--explain"}, OutputFormat::table, false},
     };
     for (const auto& row : rows) {
         const CommandLine command = read_command_line(row.arguments);
@@ -339,6 +357,19 @@ TEST(CommandLine, TheFormatFollowsTheNumberOfCombinations) {
         EXPECT_EQ(command.batch.format, row.format);
         EXPECT_EQ(command.batch.write_report_file, row.report_file);
     }
+}
+
+// The work is written in the signs of the terminal's character set.
+TEST(CommandLine, ExplainTakesTheTerminalsCharacterSet) {
+    for (const MessageCharset charset : {MessageCharset::utf8, MessageCharset::ascii}) {
+        ArgumentSources sources = argument_sources_for_tests();
+        sources.charset = charset;
+        const CommandLine command =
+            acbus::read_command_line({"-x", "16", "-w", "0", "--explain"}, sources);
+        EXPECT_TRUE(command.batch.explain);
+        EXPECT_EQ(command.batch.charset, charset);
+    }
+    EXPECT_FALSE(read_command_line({"-x", "16", "-w", "0"}).batch.explain);
 }
 
 }  // namespace
