@@ -1,6 +1,7 @@
 #include "pictures/html_page.h"
 
 #include "design/check_text.h"
+#include "design/check_work.h"
 #include "design/design_solver.h"
 #include "pictures/check_pictures.h"
 #include "pictures/plot_layout.h"
@@ -9,6 +10,8 @@
 #include "pictures/timing_picture.h"
 #include "print/combination_text.h"
 #include "print/number_text.h"
+#include "timings/timing_calculation.h"
+#include "timings/timing_work.h"
 
 namespace acbus {
 namespace {
@@ -25,6 +28,7 @@ th,td{padding:2px 10px 2px 0;text-align:left;vertical-align:top}
 th{border-bottom:1px solid black}
 td.number{text-align:right;font-family:monospace;overflow-wrap:anywhere}
 td.exact{font-family:monospace;overflow-wrap:anywhere}
+td.work{font-family:monospace;font-size:12px}
 td.pass{color:#0d6b0d}
 td.fail{color:#b01010;font-weight:bold}
 figure{display:inline-block;margin:6px 18px 6px 0}
@@ -62,27 +66,35 @@ std::string inputs(Single xtal_mhz, Single wait_states,
     return out + "</table>\n";
 }
 
-std::string timing_table(const TimingTable& table) {
+// Each row's work, by the calculation's own steps for the section's crystal
+// and wait states.
+std::string timing_table(Single xtal_mhz, Single wait_states, const TimingTable& table) {
     std::string out =
         "<h3>Timings</h3>\n<table class=\"timings\">\n<tr><th>parameter</th><th>ns</th>"
-        "<th>full decimal ns</th><th>description</th></tr>\n";
+        "<th>full decimal ns</th><th>description</th><th>formula</th></tr>\n";
+    const Single tosc_ns = compute_tosc(xtal_mhz);
     for (const TimingRow& row : parameter_rows(table))
         out += "<tr>" + cell(trimmed(row.label)) +
                cell(one_decimal_as_shown(row.value_ns), "number") +
-               cell(full_decimal(row.value_ns), "exact") + cell(row.description) + "</tr>\n";
+               cell(full_decimal(row.value_ns), "exact") + cell(row.description) +
+               cell(timing_work(row, timing_steps(row, tosc_ns, wait_states), MessageCharset::utf8),
+                    "work") +
+               "</tr>\n";
     return out + "</table>\n";
 }
 
 std::string check_table(const CheckResults& results) {
     std::string out =
         "<h3>Design checks</h3>\n<table class=\"checks\">\n<tr><th>check</th><th>available ns</th>"
-        "<th>required ns</th><th>margin ns</th><th>result</th><th>wait states mend</th></tr>\n";
+        "<th>required ns</th><th>margin ns</th><th>result</th><th>wait states mend</th>"
+        "<th>sum</th></tr>\n";
     std::string failing;
     for (const CheckResult& r : results.results()) {
         const std::string_view result = result_word(r);
         out += "<tr>" + cell(r.check->name) + cell(available_text(r), "number") +
                cell(required_text(r), "number") + cell(margin_text(r), "number") +
-               cell(result, result) + cell(mended_word(r)) + "</tr>\n";
+               cell(result, result) + cell(mended_word(r)) +
+               cell(check_work(r, MessageCharset::utf8), "work") + "</tr>\n";
         if (!r.passes) failing += (failing.empty() ? "" : ", ") + std::string(r.check->name);
     }
     out += "</table>\n<p class=\"verdict\">";
@@ -140,7 +152,7 @@ std::string html_section(SectionIds& ids, Single xtal_mhz, Single wait_states,
     std::string out =
         "<section id=\"" + xml_escaped(id) + "\">\n<h2>" + xml_escaped(heading) + "</h2>\n";
     out += inputs(xtal_mhz, wait_states, checks);
-    out += timing_table(table);
+    out += timing_table(xtal_mhz, wait_states, table);
     out += "<h3>Diagram</h3>\n" + svg_element(timing_diagram(xtal_mhz, wait_states, table,
                                                              checks ? &checks->results : nullptr,
                                                              checks ? &checks->values : nullptr),

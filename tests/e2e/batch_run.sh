@@ -143,6 +143,14 @@ LC_ALL=C.UTF-8 run -x 12,16 -w 1 --explain
 expect_eq "the work of each combination" "$(grep -A 2 '^TAVDV max' out | sed -n 2,3p)" \
     "  12 MHz, 1 wait state: TAVDV max = 3·TOSC − 55 + 2·TOSC·n = 250.0 − 55 + 166.7 = 361.7
   16 MHz, 1 wait state: TAVDV max = 3·TOSC − 55 + 2·TOSC·n = 187.5 − 55 + 125.0 = 257.5"
+# The page shows the work always, in UTF-8 whatever the locale.
+LC_ALL=C run -x 16 -w 0 --format html
+expect_eq "the page's work of TAVDV max" \
+    "$(grep -c '<td class="work">3·TOSC − 55 + 2·TOSC·n = 187.5 − 55 + 0.0 = 132.5</td>' out)" 1
+expect_eq "a formula beside every timing of the page" "$(grep -c '<td class="work">' out)" 32
+LC_ALL=C run -x 16 -w 0 --format html --device tOE=60
+expect_eq "the page's sum of a check" "$(grep -c \
+    '<td class="work">TRLDV max 40.5 − buffer 0.0 = 40.5 ≥ tOE 60.0: margin −19.5</td>' out)" 1
 run -x 16 -w 0 --explain --format csv
 expect_eq "status of --explain with csv" "$status" 2
 expect_eq "message of --explain with csv" "$(cat err)" \

@@ -69,13 +69,37 @@ TEST(HtmlPage, EachSectionOfAPageHasAnIdOfItsOwn) {
 TEST(HtmlPage, TheTimingTableHeadsEachColumnByItsText) {
     SectionIds ids;
     const std::string page = section(ids, whole(12), whole(0));
-    EXPECT_EQ(
-        count_of(page,
-                 "<tr><th>parameter</th><th>ns</th><th>full decimal ns</th>"
-                 "<th>description</th></tr>\n"
-                 "<tr><td>TOSC</td><td class=\"number\">83.3</td>"
-                 "<td class=\"exact\">83.33333587646484375</td><td>XTAL Cycle Time</td></tr>\n"),
-        1u);
+    EXPECT_EQ(count_of(page,
+                       "<tr><th>parameter</th><th>ns</th><th>full decimal ns</th>"
+                       "<th>description</th><th>formula</th></tr>\n"
+                       "<tr><td>TOSC</td><td class=\"number\">83.3</td>"
+                       "<td class=\"exact\">83.33333587646484375</td><td>XTAL Cycle Time</td>"
+                       "<td class=\"work\">TOSC = 83.3</td></tr>\n"),
+              1u);
+}
+
+// Each row's formula and its numbers, in UTF-8 whatever the terminal: at
+// 12 MHz 3 × TOSC rounds a tie to 250.
+TEST(HtmlPage, TheTimingTableShowsEachFormulaWithItsNumbers) {
+    SectionIds ids;
+    const std::string page = section(ids, whole(12), whole(0));
+    EXPECT_EQ(count_of(page,
+                       "<td class=\"work\">3\u00B7TOSC \u2212 55 + 2\u00B7TOSC\u00B7n = "
+                       "250.0 \u2212 55 + 0.0 = 195.0</td>"),
+              1u);
+    EXPECT_EQ(count_of(page, "<td class=\"work\">TOSC + 10 = 83.3 + 10 = 93.3</td>"), 1u);
+}
+
+// Beside each check its sum: 132.5 available at 16 MHz against 150 ns.
+TEST(HtmlPage, TheCheckTableShowsEachChecksSum) {
+    DesignValues values;
+    values[DesignValue::tACC] = whole(150);
+    const std::string page = section_with(whole(16), values);
+    EXPECT_EQ(count_of(page, "<th>wait states mend</th><th>sum</th></tr>"), 1u);
+    EXPECT_EQ(count_of(page,
+                       "<td class=\"work\">TAVDV max 132.5 \u2212 latch 0.0 \u2212 buffer 0.0 = "
+                       "132.5 \u2265 tACC 150.0: margin \u221217.5</td></tr>"),
+              1u);
 }
 
 TEST(HtmlPage, AResultCellIsClassedAsItReads) {
