@@ -25,8 +25,9 @@ constexpr std::size_t OPTION_TEXT = 21;
 constexpr std::size_t ITEM_TEXT = 23;
 
 constexpr std::string_view USAGE = R"(Usage: acbus
-       acbus --xtal LIST --wait LIST [--format FORMAT] [--report]
+       acbus --xtal LIST --wait LIST [--format FORMAT] [--report] [--explain]
        acbus --xtal LIST --wait LIST --device TIMES [--board TIMES] [--format F]
+             [--explain]
        acbus --solve --xtal LIST [--wait LIST] --device TIMES [--board TIMES]
              [--format F]
        acbus --solve --wait LIST --device TIMES [--board TIMES] [--format F]
@@ -258,10 +259,17 @@ std::string batch_part() {
                "checks drawn under their cycle") +
            option_item(
                "html: a page with a section for each combination: the inputs, the timings "
-               "with their exact values, the diagram, and with --device the checks and each "
-               "one's available time against the crystal") +
+               "with their exact values and their work, the diagram, and with --device the "
+               "checks with their sums and each one's available time against the crystal") +
            option_item(drawn) +
            option("--report", "also write ACBUSREP as the dialogue does (one combination only)") +
+           option("--explain",
+                  "show the work in the table (then the default): under each timing its "
+                  "formula and the numbers of its steps, each as the table rounds it "
+                  "(\"TAVDV max = 3*TOSC - 55 + 2*TOSC*n = 187.5 - 55 + 0.0 = 132.5\"); with "
+                  "--device under each check its sum, its operands with one decimal and the "
+                  "exact margin; in the signs of a UTF-8 locale where it is one (table and "
+                  "html only; the page always shows the work)") +
            option("--help", "show this text") + option("--version", "show the version") + "\n" +
            paragraph(
                "A long option's value may also follow an equals sign (--xtal=16), and lists "
