@@ -118,7 +118,7 @@ bool BusMeasurement::ad_change_before(std::int64_t time, std::int64_t after,
     return true;
 }
 
-void BusMeasurement::ad_change(std::int64_t time) {
+void BusMeasurement::ad_change(std::int64_t time, bool low_byte) {
     if (!any_ad_change_ || time != last_ad_change_) {
         if (any_ad_change_) {
             ad_change_before_last_ = last_ad_change_;
@@ -132,7 +132,7 @@ void BusMeasurement::ad_change(std::int64_t time) {
         cycle_.address_hold_found = true;
         cycle_.address_hold = time - cycle_.ale_fall;
     }
-    if (data_hold_waiting_ && time > data_hold_from_) {
+    if (data_hold_waiting_ && low_byte && time > data_hold_from_) {
         data_hold_waiting_ = false;
         record(Measured::twhqx_min, time - data_hold_from_, data_hold_cycle_);
     }
@@ -241,7 +241,7 @@ void BusMeasurement::change(std::int64_t time, int channel, char level) {
     if (before == level) return;
     levels_[role] = level;
     if (role >= static_cast<int>(Role::ad0)) {
-        ad_change(time);
+        ad_change(time, role < static_cast<int>(ad_line(8)));
         return;
     }
     // A control line's edge is a change between 0 and 1; a first value, or

@@ -110,7 +110,7 @@ class BusMeasurement : public ChangeSink {
     void record(Measured parameter, std::int64_t interval, std::int64_t at);
     void ale_edge(std::int64_t time, bool rising);
     void strobe_edge(std::int64_t time, bool read, bool rising);
-    void ad_change(std::int64_t time);
+    void ad_change(std::int64_t time, bool low_byte);
     void close_cycle(std::int64_t time);
     // The last change of an AD line strictly before `time`, if after `after`.
     bool ad_change_before(std::int64_t time, std::int64_t after, std::int64_t& found) const;
@@ -130,7 +130,9 @@ class BusMeasurement : public ChangeSink {
     std::int64_t ad_change_before_last_ = 0;
     bool last_strobe_rise_known_ = false;
     std::int64_t last_strobe_rise_ = 0;
-    bool data_hold_waiting_ = false;  // TWHQX: the first AD change after WR# rises
+    // TWHQX: the first change of AD0-AD7 after WR# rises; AD8-AD15 hold the
+    // address only by TWHAX.
+    bool data_hold_waiting_ = false;
     std::int64_t data_hold_from_ = 0;
     std::int64_t data_hold_cycle_ = 0;
     bool clock_rose_ = false;

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "numbers/binary64.h"
-#include "print/exact_text.h"
+#include "print/number_text.h"
 
 namespace acbus {
 namespace {
@@ -45,7 +45,7 @@ std::string count_text(std::int64_t count) {
 
 std::string table_of(const CaptureVerdict& verdict, const std::string& heading) {
     std::string out =
-        heading + ", times in ns, one sample " + exact_binary64_text(verdict.sample_ns) + "\n";
+        heading + ", times in ns, one sample " + shortest_text(verdict.sample_ns) + "\n";
     out += "parameter  cycles      least   greatest      limit   margin  result      worst at\n";
     for (const ParameterVerdict& judged : verdict.parameters) {
         const bool measured = judged.verdict != Verdict::unmeasured;
@@ -77,16 +77,15 @@ std::string table_of(const CaptureVerdict& verdict, const std::string& heading) 
         if (margin == 0) {
             out += "its worst edge lies on the limit: no sample rate resolves it\n";
         } else {
-            out += "a sample shorter than " + exact_binary64_text(margin) +
-                   " ns (sampling faster than " + exact_binary64_text(1000.0 / margin) +
-                   " MHz) resolves it\n";
+            out += "a sample shorter than " + shortest_text(margin) + " ns (sampling faster than " +
+                   shortest_text(1000.0 / margin) + " MHz) resolves it\n";
         }
     }
     return out;
 }
 
 std::string number_or_empty(bool shown, double value) {
-    return shown ? exact_binary64_text(value) : "";
+    return shown ? shortest_text(value) : "";
 }
 
 struct Fields {
@@ -101,16 +100,19 @@ Fields fields_of(const ParameterVerdict& judged) {
             count_text(judged.extremes.cycles),
             number_or_empty(measured, judged.least_ns),
             number_or_empty(measured, judged.greatest_ns),
-            exact_single_text(judged.limit),
+            shortest_text(judged.limit),
             number_or_empty(measured && limited, judged.margin_ns),
             std::string(verdict_name(judged.verdict)),
             number_or_empty(measured, judged.worst_at_ns)};
 }
 
 std::string csv_of(const CaptureVerdict& verdict) {
-    std::string out =
-        "parameter,bound,cycles,least_ns,greatest_ns,limit_ns,worst_margin_ns,result,worst_at_"
-        "ns\r\n";
+    std::string out;
+    for (std::string_view field : CAPTURE_FIELDS) {
+        if (!out.empty()) out += ',';
+        out += field;
+    }
+    out += "\r\n";
     for (const ParameterVerdict& judged : verdict.parameters) {
         const Fields f = fields_of(judged);
         out += f.parameter + ',' + f.bound + ',' + f.cycles + ',' + f.least + ',' + f.greatest +

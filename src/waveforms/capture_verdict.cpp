@@ -1,9 +1,22 @@
 #include "waveforms/capture_verdict.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "numbers/binary64.h"
-#include "pictures/bus_cycle.h"
+#include "print/number_text.h"
 
 namespace acbus {
+namespace {
+
+// The computed value of the row with this label, trimmed ("TAVDV max").
+Single value_labelled(const TimingTable& table, std::string_view label) {
+    for (const TimingRow& row : parameter_rows(table))
+        if (trimmed(row.label) == label) return row.value_ns;
+    throw std::logic_error("no timing row " + std::string(label));
+}
+
+}  // namespace
 
 std::string_view verdict_name(Verdict verdict) {
     switch (verdict) {
@@ -22,8 +35,8 @@ std::string_view verdict_name(Verdict verdict) {
 }
 
 IdleLimits idle_limits(const TimingTable& table) {
-    return {row_labelled(table, "TRHLH max").value_ns, row_labelled(table, "TWHLH max").value_ns,
-            row_labelled(table, "TCLCL").value_ns};
+    return {value_labelled(table, "TRHLH max"), value_labelled(table, "TWHLH max"),
+            value_labelled(table, "TCLCL")};
 }
 
 CaptureVerdict judge_capture(const BusMeasurement& measurement, const TimingTable& table,
@@ -42,7 +55,7 @@ CaptureVerdict judge_capture(const BusMeasurement& measurement, const TimingTabl
         judged.bound = label.ends_with(" min")   ? Bound::min
                        : label.ends_with(" max") ? Bound::max
                                                  : Bound::none;
-        judged.limit = row_labelled(table, label).value_ns;
+        judged.limit = value_labelled(table, label);
         judged.extremes = measurement.extremes()[index];
         const Extremes& seen = judged.extremes;
         const bool max = judged.bound == Bound::max;

@@ -9,6 +9,7 @@
 #include "numbers/whole_number.h"
 #include "pictures/bus_cycle.h"
 #include "pictures/timing_picture.h"
+#include "print/combination_text.h"
 
 namespace acbus {
 namespace {
@@ -45,7 +46,7 @@ char strobe_level(Level level) {
 std::array<char, 8> byte_levels(const Stretch& stretch, unsigned address, bool high) {
     std::array<char, 8> bits{};
     unsigned value = 0;
-    if (stretch.level == Level::floating || stretch.level == Level::undefined) {
+    if (stretch.level != Level::valid) {
         bits.fill(stretch.level == Level::floating ? 'z' : 'x');
         return bits;
     }
@@ -85,7 +86,9 @@ void add_trace(std::vector<Change>& changes, const SignalTrace& trace, const Bus
                 break;
             case Signal::ready:
             case Signal::buswidth: {
-                const char level = stretch.level == Level::valid      ? '1'
+                const char level = stretch.level == Level::valid || stretch.level == Level::high
+                                       ? '1'
+                                   : stretch.level == Level::low      ? '0'
                                    : stretch.level == Level::floating ? 'z'
                                                                       : 'x';
                 add(trace.signal == Signal::ready ? ready : buswidth, level);

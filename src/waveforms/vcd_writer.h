@@ -12,7 +12,8 @@
 //   address of a read  A5C3, of a write 5A3C (AD15 ... AD0);
 //   data in            96 on AD0-AD7 (the high byte keeps the address);
 //   data out           69 on AD0-AD7;
-//   READY and BUSWIDTH 1 where the chip samples them, x elsewhere.
+//   READY and BUSWIDTH 1 where the chip needs them valid (READY 0 where it
+//   adds a wait state), x elsewhere.
 
 #include <string>
 
