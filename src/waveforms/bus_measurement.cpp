@@ -216,17 +216,18 @@ void BusMeasurement::strobe_edge(std::int64_t time, bool read, bool rising) {
     last_strobe_rise_known_ = true;
     last_strobe_rise_ = time;
     hold(read ? Measured::trlrh_min : Measured::twlwh_min, time - cycle_.strobe_fall);
+    // After ALE falls the bus turns from the address: for a read, its last
+    // change before RD# rises is the memory's answer as the chip sees it,
+    // for a write the data the chip drives.
+    const std::int64_t after = cycle_.ale_fell ? cycle_.ale_fall : cycle_.start;
     std::int64_t last = 0;
     if (read) {
-        // The memory's answer as the chip sees it: the data's last change
-        // while RD# is low.
-        if (ad_change_before(time, cycle_.strobe_fall + 1, last)) {
+        if (ad_change_before(time, after + 1, last)) {
             hold(Measured::trldv_max, last - cycle_.strobe_fall);
             if (cycle_.address_valid_found) hold(Measured::tavdv_max, last - cycle_.address_valid);
         }
         return;
     }
-    const std::int64_t after = cycle_.ale_fell ? cycle_.ale_fall : cycle_.start;
     if (ad_change_before(time, after + 1, last)) hold(Measured::tqvwh_min, time - last);
     data_hold_waiting_ = true;
     data_hold_from_ = time;

@@ -5,8 +5,14 @@ namespace acbus {
 
 void read_capture(const CaptureSource& source, ChangeSink& sink) {
     ByteStream stream(source.read, "");
-    const std::string_view head = stream.peek();
+    std::string_view head = stream.peek();
     if (head.empty()) throw CaptureUnreadable{"the file is empty"};
+    // A converter may write a line of its own metadata before the dump.
+    if (head.starts_with("META ") && head.find("\n$") != std::string_view::npos) {
+        std::string_view meta;
+        stream.next_line(meta);
+        head = stream.peek();
+    }
     switch (capture_kind_of(head.data(), head.size())) {
         case CaptureKind::vcd:
             read_vcd(stream, sink);

@@ -77,8 +77,10 @@ std::string table_of(const CaptureVerdict& verdict, const std::string& heading) 
         if (margin == 0) {
             out += "its worst edge lies on the limit: no sample rate resolves it\n";
         } else {
-            out += "a sample shorter than " + shortest_text(margin) + " ns (sampling faster than " +
-                   shortest_text(1000.0 / margin) + " MHz) resolves it\n";
+            char rate[32];
+            std::snprintf(rate, sizeof rate, "%.4g", 1000.0 / margin);
+            out += "a sample shorter than " + shortest_text(margin) +
+                   " ns (sampling faster than " + rate + " MHz) resolves it\n";
         }
     }
     return out;

@@ -123,6 +123,13 @@ void read_csv(ByteStream& stream, ChangeSink& sink) {
     for (;;) {
         if (!stream.next_line(line)) throw CaptureUnreadable{"no header line"};
         if (line.empty()) continue;
+        // A converter may put a line of its own metadata among the comments.
+        if (line.starts_with("META samplerate:")) {
+            sample_step = step_of_sample_rate(line.substr(16));
+            if (!sample_step)
+                throw CaptureUnreadable{line_text(stream) + ": the sample rate " + shown(line)};
+            continue;
+        }
         if (line[0] != ';' && line[0] != '#') break;
         // The comments of a logic analyser's export: its channels and rate.
         std::string_view comment = line.substr(1);

@@ -36,6 +36,7 @@ std::optional<SampleStep> step_of_sample_rate(std::string_view text) {
     if (unit == "kHz") multiplier = 1000;
     if (unit == "MHz") multiplier = 1000000;
     if (unit == "GHz") multiplier = 1000000000;
+    if (unit == "THz") multiplier = 1000000000000;
     if (multiplier == 0) return std::nullopt;
     // rate = whole × multiplier / fraction_scale Hz; a sample lasts 1e9 / rate ns.
     const UInt128 rate_numerator = static_cast<UInt128>(whole) * multiplier;
