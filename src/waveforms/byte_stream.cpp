@@ -55,8 +55,10 @@ std::string_view ByteStream::next_word() {
         if (begin_ == 0 && end_ == buffer_.size())
             throw CaptureUnreadable{"a word longer than " + std::to_string(BUFFER_BYTES) +
                                     " bytes near line " + std::to_string(line_ + 1)};
-        if (!refill()) break;
+        // A refill moves what is left to the buffer's start, also at the end.
+        const bool more = refill();
         stop = begin_ + offset;
+        if (!more) break;
     }
     const std::string_view word(buffer_.data() + begin_, stop - begin_);
     begin_ = stop;
@@ -94,7 +96,10 @@ bool ByteStream::next_line(std::string_view& line) {
 }
 
 std::string_view ByteStream::peek() {
-    if (begin_ == end_) refill();
+    // Enough to tell a format by: the first line whole, or a full buffer.
+    while (std::memchr(buffer_.data() + begin_, '\n', end_ - begin_) == nullptr &&
+           end_ - begin_ < buffer_.size() && refill()) {
+    }
     return {buffer_.data() + begin_, end_ - begin_};
 }
 
