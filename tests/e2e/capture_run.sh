@@ -63,17 +63,19 @@ grep -q '12 MHz, 0 wait states' own12.vcd || fail "the dump's comment names the 
 cat >generate.py <<'PYTHON'
 import sys
 
-def edges(moved_wr_rise_ps):
-    """(time in ps, channel, level) of two write cycles and the next ALE."""
+def edges(moved_wr_rise_ps, idle_ps=0):
+    """(time in ps, channel, level) of two write cycles and the next ALE,
+    the second cycle `idle_ps` after the first ends."""
     out = []
     for k in range(2):
-        c = 1000 + k * 250000
+        c = 1000 + k * (250000 + idle_ps)
         address, data = (0x3C, 0x69) if k == 0 else (0xC3, 0x96)
         out += [(c, "ALE", 1), (c + 62500, "ALE", 0), (c + 125000, "WR#", 0),
                 (c + (moved_wr_rise_ps if k == 0 else 187500), "WR#", 1)]
         out += [(c, f"AD{b}", address >> b & 1) for b in range(8)]
         out += [(c + 100000, f"AD{b}", data >> b & 1) for b in range(8)]
-    out += [(501000, "ALE", 1)] + [(501000, f"AD{b}", 0x3C >> b & 1) for b in range(8)]
+    end = 501000 + idle_ps
+    out += [(end, "ALE", 1)] + [(end, f"AD{b}", 0x3C >> b & 1) for b in range(8)]
     return sorted(out, key=lambda e: e[0])
 
 NAMES = ["ALE", "WR#"] + [f"AD{b}" for b in range(8)]
@@ -87,7 +89,7 @@ def vcd(events):
     lines += [f"{INITIAL[n]}{codes[n]}" for n in NAMES] + ["$end"]
     for t, name, level in events:
         lines += [f"#{t}", f"{level}{codes[name]}"]
-    lines.append("#600000")
+    lines.append(f"#{events[-1][0] + 100000}")
     return "\n".join(lines) + "\n"
 
 def sampled_csv(events, step_ps):
@@ -107,6 +109,8 @@ if kind == "moved":
     sys.stdout.write(vcd(edges(162500)))
 elif kind == "nominal":
     sys.stdout.write(vcd(edges(187500)))
+elif kind == "idle":
+    sys.stdout.write(vcd(edges(187500, 1000000)))
 else:
     sys.stdout.write(sampled_csv(edges(187500), 10000))
 PYTHON
@@ -125,6 +129,35 @@ TWHLH,max,2,62.5,87.5,77.5,-10,fail,1"
 expect_eq "WR# 25 ns early: nothing else but passes" "$(not_passed out | grep -v ' fail$')" ""
 run -x 16 -w 0 --capture moved.vcd
 grep -qx 'failed: TWLWH min, TWHLH max' out || fail "the table's summary names the failures: $(cat out)"
+
+# Given to 10 ns, the same edges: 37.5 ns might still be 42.5, and 87.5
+# ns no less than 77.5 ns.
+run -x 16 -w 0 --capture moved.vcd --sample-ns 10 --format csv
+expect_eq "WR# 25 ns early, edges to 10 ns: status" "$status" 1
+expect_eq "WR# 25 ns early, edges to 10 ns: TWLWH unresolved, TWHLH still failed" \
+    "$(not_passed out)" "TWLWH min -5 unresolved
+TWHLH max -10 fail"
+run -x 16 -w 0 --capture moved.vcd --format json
+python3 -c '
+import json, sys
+rows = json.load(open("out"))
+assert [r["parameter"] for r in rows if r["result"] == "fail"] == ["TWLWH", "TWHLH"], rows
+assert set(rows[0]) == {"parameter", "bound", "cycles", "least_ns", "greatest_ns", "limit_ns",
+                        "worst_margin_ns", "result", "worst_at_ns"}, rows[0]
+assert rows[0]["worst_margin_ns"] is None and rows[0]["result"] == "info", rows[0]
+' || fail "the json report: $(cat out)"
+
+# A microsecond of idle bus after the first cycle: its ALE rises again long
+# after WR#, which TWHLH max does not judge, nor TLHLH count.
+python3 generate.py idle >idle.vcd
+run -x 16 -w 0 --capture idle.vcd --format csv
+expect_eq "an idle bus between: status" "$status" 0
+expect_eq "an idle bus between: TWHLH max and TLHLH of the one cycle after it only" \
+    "$(tr -d '\r' <out | grep -E '^(TWHLH,max|TLHLH),' | cut -d, -f1-5)" \
+    "TLHLH,,1,250,250
+TWHLH,max,1,62.5,62.5"
+run -x 16 -w 0 --capture idle.vcd
+grep -q '^cycles: 0 read, 2 written, 0 other; 1 before an idle bus' out || fail "$(cat out)"
 
 # Sampled every 10 ns, an edge is known to a sample: a margin under 10 ns is
 # unresolved, and every other is not.
