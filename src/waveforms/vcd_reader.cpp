@@ -207,7 +207,8 @@ void read_vcd(ByteStream& stream, ChangeSink& sink) {
             const Variable& variable = variable_coded(definitions, word.substr(1), stream);
             for (int k = 0; k < variable.width; ++k) sink.change(time, variable.first + k, level);
         } else if (first == 'b' || first == 'B') {
-            const std::string_view bits = word.substr(1);
+            // The next word may move the buffer that this one lies in.
+            const std::string bits(word.substr(1));
             const Variable& variable = variable_coded(definitions, stream.next_word(), stream);
             if (bits.empty() || bits.size() > static_cast<std::size_t>(variable.width))
                 throw CaptureUnreadable{line_of(stream) + ": a vector value \"" +
