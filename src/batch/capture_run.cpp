@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "batch/command_line/quoted_argument.h"
 #include "console/exit_status.h"
 #include "console/runtime_error.h"
 #include "pictures/timing_picture.h"
@@ -92,9 +93,11 @@ int run_capture(const BatchRequest& request, std::ostream& out, std::ostream& er
     }
     const CaptureRequest& capture = request.capture;
     const std::string& path = capture.path;
+    // The file as the messages name it, quoted like every argument they show.
+    const std::string file = quoted(path, capture.charset);
     const CaptureSource source = capture.open(path);
     if (!source.opened) {
-        err << PROGRAM << path << ": " << source.failure << '\n';
+        err << PROGRAM << file << ": " << source.failure << '\n';
         return STATUS_ABANDONED;
     }
     std::vector<ChannelMapping> mappings;
@@ -110,10 +113,10 @@ int run_capture(const BatchRequest& request, std::ostream& out, std::ostream& er
                                 combination_heading(xtal, wait) + ": " + path);
         failed = verdict.any_failed;
     } catch (const CaptureUnreadable& unreadable) {
-        err << PROGRAM << path << ": " << unreadable.what << '\n';
+        err << PROGRAM << file << ": " << unreadable.what << '\n';
         return STATUS_ABANDONED;
     } catch (const std::range_error&) {
-        err << PROGRAM << path << ": its times and the combination's lie too far apart to "
+        err << PROGRAM << file << ": its times and the combination's lie too far apart to "
             << "be compared exactly\n";
         return STATUS_ABANDONED;
     }

@@ -273,10 +273,16 @@ for case in "empty.vcd:the file is empty" \
     run -x 16 -w 0 --capture "$file"
     expect_eq "$file: status" "$status" 3
     expect_eq "$file: nothing on standard output" "$(cat out)" ""
-    grep -qF "acbus: $file: $message" err || fail "$file: the message: $(cat err)"
+    grep -qF "acbus: \"$file\": $message" err || fail "$file: the message: $(cat err)"
 done
 run -x 16 -w 0 --capture missing.vcd
 expect_eq "a capture that is not there: status" "$status" 3
+expect_eq "a capture that is not there: the message" "$(cat err)" \
+    'acbus: "missing.vcd": No such file or directory'
+printf '$var wire 1 ! ALE $end\n' >$'bad\u202ename.vcd'
+run -x 16 -w 0 --capture $'bad\u202ename.vcd'
+expect_eq "a file's name is quoted as every argument is" "$(head -c 29 err)" \
+    'acbus: "bad\u{202E}name.vcd":'
 run -x 16 -w 0 --capture "$captures"
 grep -qF "is a directory" err || fail "a directory as a capture: $(cat err)"
 run -x 16 -w 0 --capture nominal.vcd --channels ALE=D9

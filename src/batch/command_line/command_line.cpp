@@ -259,6 +259,7 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments,
     if (batch.capture.given) {
         batch.format = format.value_or(OutputFormat::table);
         batch.capture.open = sources.open_capture;
+        batch.capture.charset = sources.charset;
         return command;
     }
     if (batch.design.device_given || batch.design.board_given || batch.design.solve) {

@@ -31,6 +31,7 @@ struct CaptureRequest {
     std::string channels;   // --channels as given, read when the capture's names are known
     std::string sample_ns;  // --sample-ns as given; empty: the capture's own step
     CaptureOpener open;     // from the argument sources
+    MessageCharset charset = MessageCharset::ascii;  // how a message quotes the path
 };
 
 // Holds views into the arguments it was read from.
