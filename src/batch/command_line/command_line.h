@@ -24,6 +24,16 @@ struct DesignRequest {
     bool solve = false;
 };
 
+// --capture: a logic analyser's capture checked against one combination.
+struct CaptureRequest {
+    bool given = false;
+    std::string path;
+    std::string channels;   // --channels as given, read when the capture's names are known
+    std::string sample_ns;  // --sample-ns as given; empty: the capture's own step
+    CaptureOpener open;     // from the argument sources
+    MessageCharset charset = MessageCharset::ascii;  // how a message quotes the path
+};
+
 // Holds views into the arguments it was read from.
 struct BatchRequest {
     ValueList xtal_mhz{Ranges::refused, {}, 0};     // in the order given
@@ -31,6 +41,7 @@ struct BatchRequest {
     OutputFormat format = OutputFormat::report;
     bool write_report_file = false;  // --report: ACBUSREP as the dialogue writes it
     DesignRequest design;
+    CaptureRequest capture;
     // --explain: the table shows under each timing, or each check, the work
     // that gave it, in the signs that `charset` can show.
     bool explain = false;
