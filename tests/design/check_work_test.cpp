@@ -31,8 +31,7 @@ std::vector<std::string> works_of(std::string_view xtal, const std::vector<Given
     const TimingTable table = computed_timing_table(*accept_entry(xtal), wait);
     std::vector<std::string> works;
     const CheckResults results = run_checks(parameter_rows(table), wait, values);
-    for (const CheckResult& r : results.results())
-        works.push_back(check_work(r, charset));
+    for (const CheckResult& r : results.results()) works.push_back(check_work(r, charset));
     return works;
 }
 
