@@ -28,8 +28,7 @@ void compute_timings(TimingTable& table, Single tosc_ns, Single wait_states) {
 
 TimingTable computed_timing_table(Single xtal_mhz, Single wait_states) {
     const Single tosc_ns = compute_tosc(xtal_mhz);
-    TimingTable table{};
-    load_timing_table(table);
+    TimingTable table = loaded_timing_table();
     compute_timings(table, tosc_ns, wait_states);
     return table;
 }

@@ -15,8 +15,8 @@ Single compute_tosc(Single xtal_mhz);
 // term only where the wait flag is exactly 1, evaluated in this order.
 void compute_timings(TimingTable& table, Single tosc_ns, Single wait_states);
 
-// The run's steps in its order: compute_tosc, a freshly loaded table,
-// compute_timings.
+// The run's steps in its order: compute_tosc, a freshly loaded table (a copy
+// of the one loaded for the run), compute_timings.
 TimingTable computed_timing_table(Single xtal_mhz, Single wait_states);
 
 }  // namespace acbus
