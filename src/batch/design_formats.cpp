@@ -9,7 +9,6 @@
 #include "pictures/html_page.h"
 #include "pictures/timing_picture.h"
 #include "print/exact_text.h"
-#include "timings/timing_calculation.h"
 
 namespace acbus {
 namespace {
@@ -53,7 +52,8 @@ std::string combination_heading(const Combination& combination) {
 void write_check_table(const BatchRequest& request, TextPieces& out) {
     const std::vector<Align> align = {Align::left,  Align::right, Align::right,
                                       Align::right, Align::left,  Align::left};
-    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
+    for_each_checked(request, [&](const Combination& combination, const TimingTable&,
+                                  const CheckResults& checks) {
         out << combination_heading(combination) << ", times in ns\n";
         std::vector<std::vector<std::string>> lines = {
             {"check", "available", "required", "margin", "result", "mended"}};
@@ -64,7 +64,8 @@ void write_check_table(const BatchRequest& request, TextPieces& out) {
         write_columns(align, lines, out);
         out << "\n";
     });
-    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
+    for_each_checked(request, [&](const Combination& combination, const TimingTable&,
+                                  const CheckResults& checks) {
         std::string line = combination_heading(combination) + ": ";
         if (checks.all_pass) {
             line += "pass";
@@ -145,7 +146,8 @@ void write_check_csv(const BatchRequest& request, TextPieces& out) {
     out << "xtal_mhz,wait_states,check,available_ns,required_ns,margin_ns,result,"
            "mended_by_wait_states"
         << CSV_LINE_END;
-    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
+    for_each_checked(request, [&](const Combination& combination, const TimingTable&,
+                                  const CheckResults& checks) {
         const std::string entries = csv_field(free_format_trimmed(combination.xtal_mhz)) + ',' +
                                     csv_field(free_format_trimmed(combination.wait_states)) + ',';
         for (const CheckResult& r : checks.results())
@@ -195,7 +197,8 @@ std::string json_or_null(const std::optional<std::string>& number) {
 
 void write_check_json(const BatchRequest& request, TextPieces& out) {
     JsonLines lines(out);
-    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
+    for_each_checked(request, [&](const Combination& combination, const TimingTable&,
+                                  const CheckResults& checks) {
         const std::string entries =
             "\"xtal_mhz\": " + json_number(free_format_trimmed(combination.xtal_mhz)) +
             ", \"wait_states\": " + json_number(free_format_trimmed(combination.wait_states));
@@ -243,9 +246,8 @@ void write_check_pictures(const BatchRequest& request, TextPieces& out) {
     const bool page = request.format == OutputFormat::html;
     if (page) out << html_head();
     SectionIds ids;
-    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
-        const TimingTable table =
-            computed_timing_table(combination.xtal_mhz, combination.wait_states);
+    for_each_checked(request, [&](const Combination& combination, const TimingTable& table,
+                                  const CheckResults& checks) {
         if (!page) {
             out << timing_svg(combination.xtal_mhz, combination.wait_states, table, &checks);
             return;
@@ -270,7 +272,7 @@ DesignSurvey survey_design(const BatchRequest& request, const DesignFault& fault
         case DesignQuestion::checks:
             for_each_checked(
                 request,
-                [&](const Combination&, const CheckResults& checks) {
+                [&](const Combination&, const TimingTable&, const CheckResults& checks) {
                     survey.all_met = survey.all_met && checks.all_pass;
                 },
                 noted);
