@@ -16,7 +16,8 @@ void compute_timings(TimingTable& table, Single tosc_ns, Single wait_states) {
                                              [&] { return multiply(tosc_ns, row.tosc_factor); });
         row.value_ns = at_fault_site(fault_sites::OFFSET_SUBTRACTION,
                                      [&] { return subtract(product, row.offset_ns); });
-        if (compare(row.wait_flag, one) != Ordering::equal) continue;
+        // Equal Singles have equal patterns.
+        if (row.wait_flag != one) continue;
         const Single period = at_fault_site(fault_sites::PERIOD_DOUBLING,
                                             [&] { return scale_by_power_of_two(tosc_ns, 1); });
         const Single extra = at_fault_site(fault_sites::WAIT_STATE_PRODUCT,
