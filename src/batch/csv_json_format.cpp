@@ -1,7 +1,10 @@
 #include "batch/csv_json_format.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
+#include "batch/line_blocks.h"
 #include "print/exact_text.h"
 
 namespace acbus {
@@ -12,16 +15,19 @@ constexpr std::string_view CSV_LINE_END = "\r\n";
 // A record is written as: the entries, the parameter's fields, the value,
 // then the description; all but the value are made once and reused.
 struct RecordParts {
-    std::vector<std::string> before_value;  // by row
-    std::vector<std::string> after_value;   // by row
+    std::vector<BlockText> before_value;  // by row
+    std::vector<BlockText> after_value;   // by row
+    std::size_t longest = 0;              // of a row's two parts together
 };
 
 template <class Before, class After>
 RecordParts record_parts(const BatchTimings& timings, Before before, After after) {
     RecordParts parts;
     for (const TimingRow& row : parameter_rows(timings.rows)) {
-        parts.before_value.push_back(before(parameter_of(row)));
-        parts.after_value.push_back(after(row.description));
+        parts.before_value.emplace_back(before(parameter_of(row)));
+        parts.after_value.emplace_back(after(row.description));
+        parts.longest = std::max(
+            parts.longest, parts.before_value.back().size() + parts.after_value.back().size());
     }
     return parts;
 }
@@ -36,14 +42,30 @@ void write_csv(const BatchTimings& timings, TextPieces& out) {
     // exact_ns comes last, so that the columns before it stay where scripts
     // written for the one-decimal text find them.
     out << "xtal_mhz,wait_states,parameter,bound,ns,description,exact_ns" << CSV_LINE_END;
+    // Each line is put together in one piece, in place, and handed on whole.
+    // A field text needs no quotes: it holds digits, signs, a point, "%" and
+    // "E" alone.
+    static_assert(FIELD_TEXT_ROOM <= RECENT_TEXT_ROOM && EXACT_TEXT_ROOM <= RECENT_TEXT_ROOM);
+    const std::size_t line_room =
+        parts.longest + 2 * RECENT_TEXT_ROOM + CSV_LINE_END.size() + BLOCK - 1;
+    RecentTexts<std::uint32_t> fields;
+    RecentTexts<std::uint32_t> exacts;
     for_each_computed(timings, [&](const Combination& combination, const TimingTable& table) {
-        const std::string entries = csv_field(free_format_trimmed(combination.xtal_mhz)) + ',' +
-                                    csv_field(free_format_trimmed(combination.wait_states)) + ',';
+        const BlockText entries(csv_field(free_format_trimmed(combination.xtal_mhz)) + ',' +
+                                csv_field(free_format_trimmed(combination.wait_states)) + ',');
         std::size_t row = 0;
         for (const TimingRow& computed : parameter_rows(table)) {
-            const std::string field = field_text(computed.value_ns);
-            out << entries << parts.before_value[row] << csv_field(trimmed(field))
-                << parts.after_value[row] << exact_single_text(computed.value_ns) << CSV_LINE_END;
+            const Single value = computed.value_ns;
+            char* at = put_blocks(out.room(entries.size() + line_room), entries.view());
+            at = put_blocks(at, parts.before_value[row].view());
+            at = put_blocks(at, fields.of(value.pattern(), [&](char* text) {
+                return trimmed_field_text(value, text);
+            }));
+            at = put_blocks(at, parts.after_value[row].view());
+            at = put_blocks(at, exacts.of(value.pattern(), [&](char* text) {
+                return exact_single_text(value, text);
+            }));
+            out.keep(std::ranges::copy(CSV_LINE_END, at).out);
             ++row;
         }
     });
@@ -69,8 +91,8 @@ void write_json(const BatchTimings& timings, TextPieces& out) {
             const std::string_view shown = trimmed(field);
             // The "%" of a value too wide is no number's character.
             const std::string value = overflowed(shown) ? json_string(shown) : std::string(shown);
-            out << separator << entries << parts.before_value[row] << value
-                << parts.after_value[row]
+            out << separator << entries << parts.before_value[row].view() << value
+                << parts.after_value[row].view()
                 << ", \"exact_ns\": " << exact_single_text(computed.value_ns) << "}";
             separator = ",\n";
             ++row;

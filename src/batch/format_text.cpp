@@ -1,5 +1,7 @@
 #include "batch/format_text.h"
 
+#include <algorithm>
+
 #include "print/free_format.h"
 #include "print/numeric_field.h"
 
@@ -22,19 +24,28 @@ const NumericField& value_field() {
 // The pieces are gathered in one buffer of a fixed size, so that the output
 // takes the same memory however long it is.
 TextPieces& TextPieces::operator<<(std::string_view more) {
-    if (text.size() + more.size() > PIECE_SIZE) flush();
     if (more.size() > PIECE_SIZE) {
+        flush();
         output(more);
         return *this;
     }
-    if (text.capacity() < PIECE_SIZE) text.reserve(PIECE_SIZE);
-    text += more;
+    keep(std::ranges::copy(more, room(more.size())).out);
     return *this;
 }
 
+char* TextPieces::room(std::size_t most) {
+    if (used + most > PIECE_SIZE) flush();
+    if (text.size() < PIECE_SIZE) text.resize(PIECE_SIZE);
+    return text.data() + used;
+}
+
+void TextPieces::keep(const char* end) {
+    used = static_cast<std::size_t>(end - text.data());
+}
+
 void TextPieces::flush() {
-    if (!text.empty()) output(text);
-    text.clear();
+    if (used > 0) output(std::string_view(text.data(), used));
+    used = 0;
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -45,6 +56,15 @@ std::string_view trimmed(std::string_view text) {
 
 std::string field_text(Single value) {
     return format_field(value, value_field());
+}
+
+char* trimmed_field_text(Single value, char* out) {
+    // The field's positions are fewer than the format's characters.
+    static_assert(FIELD_TEXT_ROOM >= VALUE_FORMAT.size() + field_text_room({0, false, 0}));
+    char* const end = format_field(value, value_field(), out);
+    // The text has blanks only before its first character.
+    char* const first = std::find_if(out, end, [](char c) { return c != ' '; });
+    return std::copy(first, end, out);
 }
 
 std::size_t field_width() {

@@ -17,9 +17,14 @@ using TextOutput = std::function<void(std::string_view)>;
 // Gathers the text and hands it on in pieces; flush() hands on the rest.
 struct TextPieces {
     const TextOutput& output;
-    std::string text;
+    std::string text;      // the buffer, once anything comes
+    std::size_t used = 0;  // of it, the text gathered
 
     TextPieces& operator<<(std::string_view more);
+    // Room for a line of at most `most` characters (a few hundred) written
+    // in place at the end of the text; keep() takes it up to `end`.
+    char* room(std::size_t most);
+    void keep(const char* end);
     void flush();
 };
 
@@ -27,6 +32,10 @@ std::string_view trimmed(std::string_view text);
 
 // The value as the screen shows it in its "###.#" field, "%" forms included.
 std::string field_text(Single value);
+// The same text without the blanks before it, written at `out`, which has
+// room for FIELD_TEXT_ROOM characters; returns the end of it.
+inline constexpr std::size_t FIELD_TEXT_ROOM = 32;
+char* trimmed_field_text(Single value, char* out);
 // The positions of that field.
 std::size_t field_width();
 // The text the screen's format puts after the field (" nS   ").

@@ -13,12 +13,9 @@ static_assert(std::numeric_limits<float>::is_iec559, "float must be IEEE binary3
 namespace acbus {
 namespace {
 
-template <class Number>
-std::string shortest(Number value) {
-    char text[64];
-    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, end.ptr);
-}
+// The longest shortest text of a binary64, "-2.2250738585072014e-308", and
+// of a tiny Single, a sign, 17 digits, a point and "e-39".
+static_assert(EXACT_TEXT_ROOM >= 1 + 17 + 1 + 5);
 
 // From E = −124 on a Single is a binary32 normal of the same value whose
 // neighbours on both sides are the Single's neighbours too, so the shortest
@@ -44,28 +41,37 @@ bool reads_back(std::string_view text, Single value) {
 
 // Below the binary32 normals: the fewest significant digits, correctly
 // rounded from the exact value, that read back.
-std::string shortest_tiny(Single value) {
+char* shortest_tiny(Single value, char* out) {
     const double exact = to_binary64(value);
-    char text[64];
     for (int precision = 0;; ++precision) {
-        const std::to_chars_result end = std::to_chars(text, text + sizeof text, exact,
+        const std::to_chars_result end = std::to_chars(out, out + EXACT_TEXT_ROOM, exact,
                                                        std::chars_format::scientific, precision);
-        if (precision >= 16 || reads_back(std::string_view(text, end.ptr - text), value))
-            return std::string(text, end.ptr);
+        if (precision >= 16 || reads_back(std::string_view(out, end.ptr - out), value))
+            return end.ptr;
     }
 }
 
 }  // namespace
 
-std::string exact_single_text(Single value) {
-    const double exact = to_binary64(value);
+char* exact_single_text(Single value, char* out) {
     if (is_zero(value) || value.exponent() >= LOWEST_FLOAT_EXPONENT)
-        return shortest(static_cast<float>(exact));
-    return shortest_tiny(value);
+        return std::to_chars(out, out + EXACT_TEXT_ROOM, static_cast<float>(to_binary64(value)))
+            .ptr;
+    return shortest_tiny(value, out);
+}
+
+std::string exact_single_text(Single value) {
+    char text[EXACT_TEXT_ROOM];
+    return std::string(text, exact_single_text(value, text));
 }
 
 std::string exact_binary64_text(double value) {
-    return shortest(value);
+    char text[EXACT_TEXT_ROOM];
+    return std::string(text, exact_binary64_text(value, text));
+}
+
+char* exact_binary64_text(double value, char* out) {
+    return std::to_chars(out, out + EXACT_TEXT_ROOM, value).ptr;
 }
 
 }  // namespace acbus

@@ -3,6 +3,7 @@
 // to the same Single, or to the same binary64. For scripts, which should
 // never compare against the screen's one decimal.
 
+#include <cstddef>
 #include <string>
 
 #include "numbers/single.h"
@@ -13,7 +14,15 @@ namespace acbus {
 // "83.33334", "-7.5", "1e-30".
 std::string exact_single_text(Single value);
 
+// The same text written at `out`, which has room for EXACT_TEXT_ROOM
+// characters; returns the end of it.
+inline constexpr std::size_t EXACT_TEXT_ROOM = 32;
+char* exact_single_text(Single value, char* out);
+
 // The shortest decimal whose nearest binary64 is the value: "59.96721649169922".
 std::string exact_binary64_text(double value);
+// The same text written at `out`, which has room for EXACT_TEXT_ROOM
+// characters; returns the end of it.
+char* exact_binary64_text(double value, char* out);
 
 }  // namespace acbus
