@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <span>
 #include <vector>
 
+#include "batch/line_blocks.h"
 #include "design/check_text.h"
 #include "pictures/html_page.h"
 #include "pictures/timing_picture.h"
@@ -142,19 +145,60 @@ std::string exact_or_empty(const std::optional<CheckResult>& result) {
     return result ? exact_binary64_text(result->margin_ns) : std::string();
 }
 
+// A check's fields before its times and after them, for each result.
+struct CheckCsvParts {
+    std::vector<BlockText> name;                 // by check: "address access,"
+    std::vector<std::array<BlockText, 2>> ends;  // by check, failing and passing
+    std::size_t longest = 0;                     // of a name and an end together
+};
+
+CheckCsvParts check_csv_parts() {
+    CheckCsvParts parts;
+    for (const DesignCheck& check : design_checks()) {
+        parts.name.emplace_back(csv_field(check.name) + ",");
+        const auto end = [&](bool passes) {
+            CheckResult result;
+            result.check = &check;
+            result.passes = passes;
+            return BlockText("," + std::string(result_word(result)) + "," +
+                             std::string(mended_word(result)) + std::string(CSV_LINE_END));
+        };
+        parts.ends.push_back({end(false), end(true)});
+        parts.longest = std::max(
+            parts.longest, parts.name.back().size() +
+                               std::max(parts.ends.back()[0].size(), parts.ends.back()[1].size()));
+    }
+    return parts;
+}
+
 void write_check_csv(const BatchRequest& request, TextPieces& out) {
     out << "xtal_mhz,wait_states,check,available_ns,required_ns,margin_ns,result,"
            "mended_by_wait_states"
         << CSV_LINE_END;
+    // Each line is put together in one piece, in place, and handed on whole;
+    // a check's required time is the same in every combination.
+    const CheckCsvParts parts = check_csv_parts();
+    const std::size_t line_room = parts.longest + 3 * EXACT_TEXT_ROOM + 2 + BLOCK - 1;
+    static_assert(EXACT_TEXT_ROOM <= RECENT_TEXT_ROOM);
+    RecentTexts<std::uint64_t> required;
     for_each_checked(request, [&](const Combination& combination, const TimingTable&,
                                   const CheckResults& checks) {
-        const std::string entries = csv_field(free_format_trimmed(combination.xtal_mhz)) + ',' +
-                                    csv_field(free_format_trimmed(combination.wait_states)) + ',';
-        for (const CheckResult& r : checks.results())
-            out << entries << csv_field(r.check->name) << "," << exact_binary64_text(r.available_ns)
-                << "," << exact_binary64_text(r.required_ns) << ","
-                << exact_binary64_text(r.margin_ns) << "," << result_word(r) << ","
-                << mended_word(r) << CSV_LINE_END;
+        const BlockText entries(csv_field(free_format_trimmed(combination.xtal_mhz)) + ',' +
+                                csv_field(free_format_trimmed(combination.wait_states)) + ',');
+        for (const CheckResult& r : checks.results()) {
+            const auto check = static_cast<std::size_t>(r.check - design_checks().data());
+            char* at = put_blocks(out.room(entries.size() + line_room), entries.view());
+            at = put_blocks(at, parts.name[check].view());
+            at = exact_binary64_text(r.available_ns, at);
+            *at++ = ',';
+            at = put_blocks(
+                at, required.of(std::bit_cast<std::uint64_t>(r.required_ns), [&](char* text) {
+                    return exact_binary64_text(r.required_ns, text);
+                }));
+            *at++ = ',';
+            at = exact_binary64_text(r.margin_ns, at);
+            out.keep(put_blocks(at, parts.ends[check][r.passes ? 1 : 0].view()));
+        }
     });
 }
 
