@@ -33,18 +33,19 @@ TextPieces& TextPieces::operator<<(std::string_view more) {
     return *this;
 }
 
+// The buffer is left as it comes: only what is written into it is touched.
 char* TextPieces::room(std::size_t most) {
     if (used + most > PIECE_SIZE) flush();
-    if (text.size() < PIECE_SIZE) text.resize(PIECE_SIZE);
-    return text.data() + used;
+    if (!text) text.reset(new char[PIECE_SIZE]);
+    return text.get() + used;
 }
 
 void TextPieces::keep(const char* end) {
-    used = static_cast<std::size_t>(end - text.data());
+    used = static_cast<std::size_t>(end - text.get());
 }
 
 void TextPieces::flush() {
-    if (used > 0) output(std::string_view(text.data(), used));
+    if (used > 0) output(std::string_view(text.get(), used));
     used = 0;
 }
 

@@ -3,6 +3,7 @@
 // a parameter's symbol and bound, and the output gathered into pieces.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,8 @@ using TextOutput = std::function<void(std::string_view)>;
 // Gathers the text and hands it on in pieces; flush() hands on the rest.
 struct TextPieces {
     const TextOutput& output;
-    std::string text;      // the buffer, once anything comes
-    std::size_t used = 0;  // of it, the text gathered
+    std::unique_ptr<char[]> text;  // the buffer, once anything comes
+    std::size_t used = 0;          // of it, the text gathered
 
     TextPieces& operator<<(std::string_view more);
     // Room for a line of at most `most` characters (a few hundred) written
