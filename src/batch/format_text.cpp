@@ -22,21 +22,27 @@ const NumericField& value_field() {
 }  // namespace
 
 // The pieces are gathered in one buffer of a fixed size, so that the output
-// takes the same memory however long it is.
+// takes the same memory however long it is. Each piece handed on is at least
+// PIECE_SIZE long, but the last and one before a text of more than a line,
+// so that an output that holds as much takes it without a copy.
 TextPieces& TextPieces::operator<<(std::string_view more) {
-    if (more.size() > PIECE_SIZE) {
-        flush();
+    if (more.size() <= MOST_LINE_ROOM) {
+        keep(std::ranges::copy(more, room(more.size())).out);
+        return *this;
+    }
+    flush();
+    if (more.size() >= PIECE_SIZE) {
         output(more);
         return *this;
     }
-    keep(std::ranges::copy(more, room(more.size())).out);
+    keep(std::ranges::copy(more, room(0)).out);
     return *this;
 }
 
 // The buffer is left as it comes: only what is written into it is touched.
-char* TextPieces::room(std::size_t most) {
-    if (used + most > PIECE_SIZE) flush();
-    if (!text) text.reset(new char[PIECE_SIZE]);
+char* TextPieces::room(std::size_t) {
+    if (used >= PIECE_SIZE) flush();
+    if (!text) text.reset(new char[PIECE_SIZE + MOST_LINE_ROOM]);
     return text.get() + used;
 }
 

@@ -22,8 +22,9 @@ struct TextPieces {
     std::size_t used = 0;          // of it, the text gathered
 
     TextPieces& operator<<(std::string_view more);
-    // Room for a line of at most `most` characters (a few hundred) written
-    // in place at the end of the text; keep() takes it up to `end`.
+    // Room for a line of at most `most` characters, MOST_LINE_ROOM or fewer,
+    // written in place at the end of the text; keep() takes it up to `end`.
+    static constexpr std::size_t MOST_LINE_ROOM = 4096;
     char* room(std::size_t most);
     void keep(const char* end);
     void flush();
