@@ -1,6 +1,7 @@
 #include "batch/format_text.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "print/free_format.h"
 #include "print/numeric_field.h"
@@ -40,7 +41,8 @@ TextPieces& TextPieces::operator<<(std::string_view more) {
 }
 
 // The buffer is left as it comes: only what is written into it is touched.
-char* TextPieces::room(std::size_t) {
+char* TextPieces::room([[maybe_unused]] std::size_t most) {
+    assert(most <= MOST_LINE_ROOM);
     if (used >= PIECE_SIZE) flush();
     if (!text) text.reset(new char[PIECE_SIZE + MOST_LINE_ROOM]);
     return text.get() + used;
