@@ -29,6 +29,21 @@ void for_each_combination(const BatchTimings& timings, const ComputedCombination
     });
 }
 
+void for_each_failure(const BatchTimings& timings,
+                      const std::function<void(const Combination&, int error_code)>& failed) {
+    for_each_value(timings.xtal_mhz, [&](Single xtal) {
+        for_each_value(timings.wait_states, [&](Single wait) {
+            if (sure_to_compute(timings.rows, xtal, wait)) return;
+            TimingTable table = timings.rows;
+            try {
+                compute_timings(table, compute_tosc(xtal), wait);
+            } catch (const RuntimeError& error) {
+                failed(Combination{xtal, wait}, error.code());
+            }
+        });
+    });
+}
+
 void for_each_computed(const BatchTimings& timings, const ComputedCombination& computed) {
     for_each_combination(timings, computed, {});
 }
