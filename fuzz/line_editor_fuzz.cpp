@@ -14,6 +14,7 @@
 #include "console/screen_output.h"
 #include "dialogue/line_editor.h"
 #include "fuzz/fuzz_check.h"
+#include "numbers/parse_number.h"
 
 namespace {
 

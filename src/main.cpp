@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "batch/batch.h"
-#include "batch/command_line.h"
+#include "batch/command_line/command_line.h"
 #include "console/exit_status.h"
 #include "console/uncaught_end.h"
 #include "dialogue/dialogue.h"

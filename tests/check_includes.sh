@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Each folder of the program may include only the folders below it in the flow
 # (main -> dialogue | batch -> pictures -> design -> timings -> print -> numbers
-# -> console <- platform); main alone picks the host. A quoted include outside a folder's
-# row fails the test.
+# -> console <- platform); main alone picks the host. A folder inside another
+# has a row of its own, and a file follows the row of the innermost folder
+# that has one: batch's runs and writers read the command line, which knows
+# none of them but the output formats. A quoted include outside a file's row
+# fails the test.
 set -euo pipefail
 src=${1:?usage: check_includes.sh SRC_DIR}
 cd "$src"
@@ -12,6 +15,8 @@ declare -A allowed=(
     [main.cpp]="dialogue batch timings print numbers console platform/process_host.h"
     [dialogue]="dialogue timings print numbers console"
     [batch]="batch pictures design timings print numbers console"
+    [batch/command_line]="batch/command_line batch/output_format.h
+                          pictures design timings print numbers console"
     [pictures]="pictures design timings print numbers console"
     [design]="design timings print numbers console"
     [timings]="timings print numbers console"
@@ -20,7 +25,18 @@ declare -A allowed=(
     [console]="console"
     [platform]="platform console"
 )
-folder_of() { echo "${1%%/*}"; }
+# The innermost folder of a file that has a row, or its first one.
+folder_of() {
+    local dir=$1
+    while [[ $dir == */* ]]; do
+        dir=${dir%/*}
+        if [[ -n ${allowed[$dir]+set} ]]; then
+            echo "$dir"
+            return
+        fi
+    done
+    echo "${1%%/*}"
+}
 
 failures=0
 while IFS= read -r file; do
@@ -32,9 +48,8 @@ while IFS= read -r file; do
     fi
     while IFS= read -r included; do
         ok=false
-        target=$(folder_of "$included")
         for entry in ${allowed[$folder]}; do
-            if [[ $entry == "$included" || $entry == "$target" ]]; then ok=true; fi
+            if [[ $included == "$entry" || $included == "$entry"/* ]]; then ok=true; fi
         done
         if ! $ok; then
             echo "$file includes $included, which $folder may not reach"

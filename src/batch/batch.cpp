@@ -5,12 +5,14 @@
 
 #include "batch/combination_timings.h"
 #include "batch/design_answers.h"
-#include "batch/design_formats.h"
+#include "batch/design_output.h"
 #include "batch/format_text.h"
-#include "batch/output_formats.h"
+#include "batch/help_text.h"
+#include "batch/timing_output.h"
 #include "console/exit_status.h"
 #include "console/file_channel.h"
-#include "console/run_end.h"
+#include "console/runtime_error.h"
+#include "print/number_text.h"
 #include "timings/report_file.h"
 
 namespace acbus {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <ostream>
 
-#include "batch/command_line.h"
+#include "batch/command_line/command_line.h"
 #include "console/console.h"
 
 namespace acbus {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "batch/value_list.h"
+#include "batch/command_line/value_list.h"
 #include "numbers/single.h"
 #include "timings/timing_table.h"
 

@@ -1,7 +1,7 @@
 #include "batch/design_answers.h"
 
-#include "batch/format_text.h"
 #include "console/runtime_error.h"
+#include "print/number_text.h"
 #include "timings/timing_table.h"
 
 namespace acbus {

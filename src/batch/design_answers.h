@@ -9,7 +9,7 @@
 #include <string>
 
 #include "batch/combination_timings.h"
-#include "batch/command_line.h"
+#include "batch/command_line/command_line.h"
 #include "design/design_checks.h"
 #include "design/design_solver.h"
 

@@ -20,16 +20,7 @@ std::string one_line(std::string text) {
     return text;
 }
 
-[[noreturn]] void write_and_end() {
-    const std::string line =
-        std::string(PROGRAM) + uncaught_message(std::current_exception()) + "\n";
-    std::fputs(line.c_str(), stderr);
-    std::fflush(stderr);
-    std::_Exit(STATUS_ABANDONED);
-}
-
-}  // namespace
-
+// The line's text after "acbus: ", for the exception being handled.
 std::string uncaught_message(const std::exception_ptr& exception) {
     if (!exception) return "internal error";
     try {
@@ -42,6 +33,16 @@ std::string uncaught_message(const std::exception_ptr& exception) {
         return "internal error";
     }
 }
+
+[[noreturn]] void write_and_end() {
+    const std::string line =
+        std::string(PROGRAM) + uncaught_message(std::current_exception()) + "\n";
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+    std::_Exit(STATUS_ABANDONED);
+}
+
+}  // namespace
 
 int run_to_an_uncaught_end(const std::function<int()>& run, std::ostream& err) {
     try {

@@ -3,10 +3,8 @@
 // failed allocation, ends it with one line on standard error and status 3,
 // never with an abort and its core dump.
 
-#include <exception>
 #include <functional>
 #include <ostream>
-#include <string>
 
 namespace acbus {
 
@@ -18,8 +16,5 @@ int run_to_an_uncaught_end(const std::function<int()>& run, std::ostream& err);
 // destructor, a noexcept function), write that line and end with status 3.
 // Installed before any other terminate handler, it is the one they hand on to.
 void end_terminate_with_a_message();
-
-// The line's text after "acbus: ", for the exception being handled.
-std::string uncaught_message(const std::exception_ptr& exception);
 
 }  // namespace acbus

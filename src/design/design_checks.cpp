@@ -174,10 +174,16 @@ bool mended_by_wait_states(const DesignCheck& check) {
     return check_slots()[static_cast<std::size_t>(&check - DESIGN_CHECKS)].mended;
 }
 
+namespace {
+
+// Whether the check is made for these values at this wait-state count: its
+// required value is given (and READY's only with wait states above 0).
 bool check_is_made(const DesignCheck& check, const DesignValues& values, Single wait_states) {
     if (!values[check.required]) return false;
     return !check.only_with_wait_states || compare(wait_states, SINGLE_ZERO) == Ordering::greater;
 }
+
+}  // namespace
 
 ExactSum exact_available(const CheckResult& r) {
     ExactSum sum;
@@ -191,10 +197,15 @@ ExactSum exact_margin(const CheckResult& result) {
     return difference(exact_available(result), exact_sum_of(result.required));
 }
 
+namespace {
+
+// Whether a's margin is below b's, exactly.
 bool margin_below(const CheckResult& a, const CheckResult& b) {
     if (a.exact && b.exact) return a.margin_ns < b.margin_ns;
     return sign_of(difference(exact_margin(a), exact_margin(b))) < 0;
 }
+
+}  // namespace
 
 CheckResults run_checks(std::span<const TimingRow> computed, Single wait_states,
                         const DesignValues& values) {

@@ -53,10 +53,6 @@ int parameter_slot(std::string_view label);
 // parameters carries the table's wait flag.
 bool mended_by_wait_states(const DesignCheck& check);
 
-// Whether the check is made for these values at this wait-state count: its
-// required value is given (and READY's only with wait states above 0).
-bool check_is_made(const DesignCheck& check, const DesignValues& values, Single wait_states);
-
 // One check at one combination. The three times are binary64; each is the
 // exact value wherever `exact` is set, which it is whenever the operands'
 // binary exponents lie within 26 of each other (every realistic case), and
@@ -80,8 +76,6 @@ struct CheckResult {
 // The available time and the margin without any rounding.
 ExactSum exact_available(const CheckResult& result);
 ExactSum exact_margin(const CheckResult& result);
-// Whether a's margin is below b's, exactly.
-bool margin_below(const CheckResult& a, const CheckResult& b);
 
 struct CheckResults {
     std::array<CheckResult, DESIGN_CHECK_COUNT> made{};

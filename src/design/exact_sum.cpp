@@ -132,8 +132,8 @@ double nearest_binary64(const ExactSum& sum) {
     return minus ? -rounded : rounded;
 }
 
-SumInTenths in_tenths(const ExactSum& sum) {
-    SumInTenths out;
+DecimalTenths in_tenths(const ExactSum& sum) {
+    DecimalTenths out;
     out.negative = negative(sum);
     const ExactSum magnitude = out.negative ? difference(ExactSum{}, sum) : sum;
     // Ten times the magnitude stays below 2^285, within the 320 bits; its

@@ -6,9 +6,9 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "numbers/single.h"
+#include "print/number_text.h"
 
 namespace acbus {
 
@@ -28,15 +28,7 @@ int sign_of(const ExactSum& sum);
 // The binary64 nearest to the sum, ties to even.
 double nearest_binary64(const ExactSum& sum);
 
-// The sum counted in tenths: the whole tenths of its magnitude in decimal
-// digits ("1322" for 132.24), and how what lies below them compares with
-// half a tenth.
-enum class BelowTenths { nothing, under_half, half, over_half };
-struct SumInTenths {
-    bool negative = false;
-    std::string whole_tenths;
-    BelowTenths below = BelowTenths::nothing;
-};
-SumInTenths in_tenths(const ExactSum& sum);
+// The sum counted in tenths, exactly.
+DecimalTenths in_tenths(const ExactSum& sum);
 
 }  // namespace acbus

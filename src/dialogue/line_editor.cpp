@@ -6,6 +6,7 @@
 
 #include "console/keyboard.h"
 #include "console/run_end.h"
+#include "numbers/parse_number.h"
 
 namespace acbus {
 namespace {

@@ -7,7 +7,6 @@
 
 #include "console/console.h"
 #include "console/screen_output.h"
-#include "numbers/parse_number.h"
 
 namespace acbus {
 

@@ -5,7 +5,13 @@
 // cycle as an interval of exactly its computed value from the edge it is
 // measured from. The nominal edge a parameter ends at lies on the grid; its
 // value is that grid interval less the parameter's offset, so the interval's
-// far end stands where the chip guarantees or requires the edge.
+// far end stands where the chip guarantees or requires the edge. A setup
+// time runs back from the edge it names, so that its far end is where the
+// chip guarantees the signal valid.
+//
+// Each signal the chip drives is valid only where the chip guarantees it,
+// and changing between; the chip's inputs are valid where the chip needs
+// them. With wait states READY is low at every sample that adds one.
 //
 // All times are in ns from the rising edge of ALE that starts the cycle, as
 // binary64: each is a Single, a small multiple of TOSC, or the sum of two of
@@ -29,8 +35,10 @@ inline constexpr int SIGNAL_COUNT = 9;
 std::string_view signal_name(Signal signal);
 
 // A stretch of one signal: a strobe or clock high or low, or a bus that holds
-// a value (named), floats or is not yet defined.
-enum class Level { high, low, valid, floating, undefined };
+// a value (named), floats or is not yet defined; or a signal the chip drives
+// that may be changing, between the ends of what the chip guarantees.
+enum class Level { high, low, valid, floating, undefined, changing };
+std::string_view level_name(Level level);
 
 struct Stretch {
     double from_ns;
@@ -39,20 +47,34 @@ struct Stretch {
     std::string_view text;  // what a valid bus holds: "address", "data in", ...
 };
 
+// Stretches in time order within the drawn span, 0 to `end`; one that an
+// earlier edge has swallowed is left out.
+struct Stretches {
+    double end;
+    std::vector<Stretch> list;
+    Stretches& then(double from, double to, Level level, std::string_view text = "");
+};
+
 struct SignalTrace {
     Signal signal;
     std::vector<Stretch> stretches;  // in time order, end to start
 };
 
 // One parameter as an interval: from `start_ns` for `value` ns (to the left
-// when the value is negative).
+// when the value is negative), or back from it for a setup time.
 struct Interval {
     std::string parameter;  // the table's label, trimmed: "TAVDV max"
     Single value;
     Signal signal;  // the signal the parameter ends at, where it is drawn
     double start_ns;
-    double end_ns;  // start_ns + value, exactly
+    double end_ns;  // start_ns + value, exactly; start_ns - value when backwards
+    bool backwards = false;
 };
+
+// Where the first of the two events a parameter's name gives stands: the
+// edge it is measured from, or for a setup time the far end, where the
+// signal is valid. A sum of times that starts with it is measured from here.
+double first_event(const Interval& interval);
 
 // The span between the ends of a parameter's min and max intervals, where
 // the edge they bound may lie.
@@ -76,7 +98,7 @@ struct BusCycle {
 // The cycle of a computed table at a whole number of wait states (0 or more).
 BusCycle bus_cycle(CycleKind kind, const TimingTable& table, int wait_states);
 
-// The row of the table with this label, trimmed ("TAVDV max").
-const TimingRow& row_labelled(const TimingTable& table, std::string_view trimmed_label);
+// The interval of a parameter in the cycle, or none when the cycle lacks it.
+const Interval* interval_named(const BusCycle& cycle, std::string_view parameter);
 
 }  // namespace acbus

@@ -6,7 +6,7 @@
 #include "design/check_text.h"
 #include "design/design_solver.h"
 #include "numbers/binary64.h"
-#include "pictures/number_text.h"
+#include "print/number_text.h"
 
 namespace acbus {
 namespace {
@@ -15,10 +15,7 @@ namespace {
 constexpr int PLOT_SAMPLES = 60;
 
 const Interval* interval_of(const BusCycle& cycle, std::string_view label) {
-    const std::string_view parameter = trimmed_text(label);
-    for (const Interval& interval : cycle.intervals)
-        if (interval.parameter == parameter) return &interval;
-    return nullptr;
+    return interval_named(cycle, trimmed(label));
 }
 
 bool holds_all(const BusCycle& cycle, const DesignCheck& check) {
@@ -32,7 +29,7 @@ std::string how_made(const DesignCheck& check) {
     std::string text;
     for (std::string_view label : parameters_of(check)) {
         if (!text.empty()) text += " + ";
-        text += trimmed_text(label);
+        text += trimmed(label);
     }
     for (const std::optional<DesignValue>& added : added_of(check))
         text += " + " + std::string(name_of(*added).name);
@@ -52,12 +49,12 @@ std::vector<CheckPicture> check_pictures(const CheckResults& results,
             if (!holds_all(cycle, check)) continue;
             const std::string required_name(name_of(check.required).name);
             pictures.push_back({std::string(check.name), cycle.kind,
-                                interval_of(cycle, parameters_of(check).front())->start_ns,
-                                r.available_ns, exact_decimal(r.available_ns),
+                                first_event(*interval_of(cycle, parameters_of(check).front())),
+                                r.available_ns, full_decimal(r.available_ns),
                                 how_made(check) + " " + available_text(r) + " ns", required_name,
-                                r.required_ns, exact_decimal(r.required_ns),
+                                r.required_ns, full_decimal(r.required_ns),
                                 required_name + " " + required_text(r) + " ns", r.passes,
-                                exact_decimal(r.margin_ns), "margin " + margin_text(r) + " ns"});
+                                full_decimal(r.margin_ns), "margin " + margin_text(r) + " ns"});
             break;
         }
     }

@@ -17,7 +17,8 @@
 namespace acbus {
 
 // Each check of `results` placed on the cycles: under the first of them that
-// holds all its timings, from the edge its first timing is measured from.
+// holds all its timings, from the first event its first timing names (where
+// a setup time begins, the signal valid).
 std::vector<CheckPicture> check_pictures(const CheckResults& results,
                                          const std::vector<BusCycle>& cycles);
 

@@ -44,6 +44,7 @@ struct Dimension {
     double extension_top;  // the extension lines run from here down to y
     bool extended;         // whether it has extension lines
     Label label;
+    bool backwards = false;  // a setup time: x1 is the edge it names, x2 before it
 };
 
 // A shaded span: where an edge bounded by a min and a max may lie, or the
@@ -65,14 +66,19 @@ struct Point {
     double y;
 };
 
-// A line through points, closed for the shape of a bus that holds something.
+// One stretch of a signal as drawn: a line through points, closed for the
+// shape of a bus that holds something, with the lines across a changing
+// band. A strobe's stretch begins with its edge from the level before.
 struct Outline {
     std::vector<Point> points;
     bool closed = false;
-    bool shaded = false;  // an undefined stretch
+    Level level = Level::high;
+    std::string from_ns;  // the stretch's ends, exact
+    std::string to_ns;
+    std::vector<Point> hatching;  // each line's two ends, one after the other
 };
 
-// A signal's trace: one line for a strobe or a clock, shapes for a bus.
+// A signal's trace, a stretch at a time.
 struct Trace {
     std::vector<Outline> outlines;
     std::vector<Label> texts;  // what a bus holds, where it fits

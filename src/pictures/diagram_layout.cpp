@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "pictures/axis_ticks.h"
-#include "pictures/number_text.h"
 #include "pictures/track_packing.h"
+#include "print/number_text.h"
 
 namespace acbus {
 namespace {
@@ -30,6 +30,9 @@ constexpr double LANE_GAP = 8;
 
 // A check's margin.
 constexpr double MARGIN_HALF_HEIGHT = 4;
+
+// The lines across a changing band, this far apart.
+constexpr double HATCH_PITCH = 6;
 
 // The baseline that centres the box on a line.
 constexpr double CENTRING = (ASCENT - DESCENT) / 2;
@@ -56,6 +59,7 @@ struct Measure {
     double start_ns;
     double end_ns;
     std::string label;
+    bool backwards = false;
 };
 
 Piece piece_of(const Measure& m, const Axis& axis) {
@@ -70,49 +74,64 @@ Dimension dimension_of(const Measure& m, const Piece& piece, const Axis& axis, d
                        double y) {
     const double x1 = axis.x(m.start_ns);
     const double x2 = axis.x(m.end_ns);
-    Dimension d{m.parameter, m.exact_ns, m.role, x1, x2, y, std::abs(x2 - x1) < 2 * TIP_LENGTH + 2,
-                band_top,    true,       {}};
+    Dimension d{
+        m.parameter, m.exact_ns, m.role, x1,         x2, y, std::abs(x2 - x1) < 2 * TIP_LENGTH + 2,
+        band_top,    true,       {},     m.backwards};
     const double baseline = y + CENTRING;
     d.label = piece.label_left ? label_at(piece.label_to(), baseline, m.label, Anchor::end)
                                : label_at(piece.label_from(), baseline, m.label);
     return d;
 }
 
-Trace trace_of(const SignalTrace& trace, const Axis& axis, double top) {
+// Lines across the band between x0 and x1, each rising one band height over
+// half of it; a band too short for one is crossed corner to corner.
+std::vector<Point> hatching_of(double x0, double x1, double high, double low) {
+    const double run = (low - high) / 2;
+    std::vector<Point> ends;
+    for (double x = x0; x + run <= x1; x += HATCH_PITCH) {
+        ends.push_back({x, low});
+        ends.push_back({x + run, high});
+    }
+    if (ends.empty() && x1 > x0) ends = {{x0, low}, {x1, high}, {x0, high}, {x1, low}};
+    return ends;
+}
+
+Trace trace_of(const std::vector<Stretch>& stretches, const Axis& axis, double top) {
     const double high = top + TRACE_HIGH;
     const double low = top + TRACE_LOW;
     const double middle = (high + low) / 2;
     Trace drawn;
-    Outline strobe;
-    for (const Stretch& s : trace.stretches) {
+    const Stretch* before = nullptr;
+    for (const Stretch& s : stretches) {
         const double x0 = axis.x(s.from_ns);
         const double x1 = axis.x(s.to_ns);
+        Outline outline{{}, false, s.level, full_decimal(s.from_ns), full_decimal(s.to_ns), {}};
         if (s.level == Level::high || s.level == Level::low) {
             const double y = s.level == Level::high ? high : low;
-            if (strobe.points.empty() || strobe.points.back().y != y)
-                strobe.points.push_back({x0, y});
-            strobe.points.push_back({x1, y});
-            continue;
+            const bool edge = before &&
+                              (before->level == Level::high || before->level == Level::low) &&
+                              before->level != s.level;
+            if (edge) outline.points.push_back({x0, y == high ? low : high});
+            outline.points.push_back({x0, y});
+            outline.points.push_back({x1, y});
+        } else if (s.level == Level::floating) {
+            outline.points = {{x0, middle}, {x1, middle}};
+        } else {
+            // A bus that holds something, or may be changing: two lines
+            // crossing at each end.
+            const double slant = std::min(3.0, (x1 - x0) / 2);
+            outline.points = {{x0, middle}, {x0 + slant, high}, {x1 - slant, high},
+                              {x1, middle}, {x1 - slant, low},  {x0 + slant, low}};
+            outline.closed = true;
+            if (s.level == Level::changing)
+                outline.hatching = hatching_of(x0 + slant, x1 - slant, high, low);
+            if (!s.text.empty() && x1 - x0 >= text_width(s.text) + 2 * slant + 8)
+                drawn.texts.push_back(label_at((x0 + x1) / 2, middle + CENTRING,
+                                               std::string(s.text), Anchor::middle));
         }
-        if (s.level == Level::floating) {
-            drawn.outlines.push_back({{{x0, middle}, {x1, middle}}});
-            continue;
-        }
-        // A bus that holds something: two lines crossing at each end.
-        const double slant = std::min(3.0, (x1 - x0) / 2);
-        drawn.outlines.push_back({{{x0, middle},
-                                   {x0 + slant, high},
-                                   {x1 - slant, high},
-                                   {x1, middle},
-                                   {x1 - slant, low},
-                                   {x0 + slant, low}},
-                                  true,
-                                  s.level == Level::undefined});
-        if (!s.text.empty() && x1 - x0 >= text_width(s.text) + 2 * slant + 8)
-            drawn.texts.push_back(
-                label_at((x0 + x1) / 2, middle + CENTRING, std::string(s.text), Anchor::middle));
+        drawn.outlines.push_back(std::move(outline));
+        before = &s;
     }
-    if (!strobe.points.empty()) drawn.outlines.push_back(std::move(strobe));
     return drawn;
 }
 
@@ -125,18 +144,33 @@ struct Entry {
 
 struct LaneWork {
     std::string name;
-    const SignalTrace* trace;  // none for a check
+    const std::vector<Stretch>* trace;  // none for a check
     std::vector<Entry> entries;
 };
 
-std::vector<LaneWork> lanes_of(const BusCycle& cycle, const std::vector<CheckPicture>& checks) {
+// The chip's lanes, the memory's under them, then the checks'.
+std::vector<LaneWork> lanes_of(const BusCycle& cycle, const std::vector<MemorySide>& memories,
+                               const std::vector<CheckPicture>& checks) {
     std::vector<LaneWork> lanes;
     for (const SignalTrace& trace : cycle.traces)
-        lanes.push_back({std::string(signal_name(trace.signal)), &trace, {}});
+        lanes.push_back({std::string(signal_name(trace.signal)), &trace.stretches, {}});
     for (const Interval& interval : cycle.intervals)
         lanes[static_cast<int>(interval.signal)].entries.push_back(
-            {{interval.parameter, exact_decimal(interval.value), "timing", interval.start_ns,
-              interval.end_ns, interval.parameter + " " + one_decimal(interval.value) + " ns"}});
+            {{interval.parameter, full_decimal(interval.value), "timing", interval.start_ns,
+              interval.end_ns,
+              interval.parameter + " " + one_decimal_as_shown(interval.value) + " ns",
+              interval.backwards}});
+    for (const MemorySide& memory : memories) {
+        if (memory.kind != cycle.kind) continue;
+        const std::size_t first = lanes.size();
+        for (const MemoryLane& lane : memory.lanes)
+            lanes.push_back({lane.name, &lane.stretches, {}});
+        for (const DeviceTime& time : memory.times)
+            lanes[first + static_cast<std::size_t>(time.lane)].entries.push_back(
+                {{time.parameter, full_decimal(time.value),
+                  time.source == ValueSource::device ? "device" : "board", time.start_ns,
+                  time.end_ns, time.parameter + " " + one_decimal_as_shown(time.value) + " ns"}});
+    }
     for (const CheckPicture& check : checks) {
         if (check.cycle != cycle.kind) continue;
         const double available_end = check.start_ns + check.available_ns;
@@ -265,9 +299,10 @@ std::string_view cycle_name(CycleKind kind) {
     return kind == CycleKind::read ? "Read cycle" : "Write cycle";
 }
 
-CycleDrawing lay_out_cycle(const BusCycle& cycle, const std::vector<CheckPicture>& checks,
-                           const TimeRange& range, const Axis& axis, double content_left,
-                           std::string_view heading, double top) {
+CycleDrawing lay_out_cycle(const BusCycle& cycle, const std::vector<MemorySide>& memories,
+                           const std::vector<CheckPicture>& checks, const TimeRange& range,
+                           const Axis& axis, double content_left, std::string_view heading,
+                           double top) {
     CycleDrawing drawing;
     drawing.kind = cycle.kind;
     drawing.title = label_at(content_left, top + 15,
@@ -277,7 +312,7 @@ CycleDrawing lay_out_cycle(const BusCycle& cycle, const std::vector<CheckPicture
         drawing.grid.push_back(axis.x(k * cycle.tosc_ns));
     double y = top + TITLE_HEIGHT + AXIS_HEIGHT;
     drawing.grid_top = y;
-    for (const LaneWork& work : lanes_of(cycle, checks)) {
+    for (const LaneWork& work : lanes_of(cycle, memories, checks)) {
         drawing.lanes.push_back(lay_out_lane(work, axis, y, drawing));
         y = drawing.lanes.back().bottom + LANE_GAP;
     }
@@ -287,7 +322,7 @@ CycleDrawing lay_out_cycle(const BusCycle& cycle, const std::vector<CheckPicture
         const double a = axis.x(window.from_ns);
         const double b = axis.x(window.to_ns);
         drawing.spans.push_back({window.parameter,
-                                 exact_decimal(window.to_ns - window.from_ns),
+                                 full_decimal(window.to_ns - window.from_ns),
                                  "window",
                                  std::min(a, b),
                                  std::max(a, b),
@@ -299,7 +334,8 @@ CycleDrawing lay_out_cycle(const BusCycle& cycle, const std::vector<CheckPicture
     return drawing;
 }
 
-TimeRange time_range(const std::vector<BusCycle>& cycles, const std::vector<CheckPicture>& checks) {
+TimeRange time_range(const std::vector<BusCycle>& cycles, const std::vector<MemorySide>& memories,
+                     const std::vector<CheckPicture>& checks) {
     TimeRange range{0, 0};
     auto take = [&](double t) {
         range.from_ns = std::min(range.from_ns, t);
@@ -309,6 +345,8 @@ TimeRange time_range(const std::vector<BusCycle>& cycles, const std::vector<Chec
         take(cycle.drawn_ns);
         for (const Interval& interval : cycle.intervals) take(interval.end_ns);
     }
+    for (const MemorySide& memory : memories)
+        for (const DeviceTime& time : memory.times) take(time.end_ns);
     for (const CheckPicture& check : checks) {
         take(check.start_ns + check.available_ns);
         take(check.start_ns + check.required_ns);
@@ -371,8 +409,10 @@ void moved_right(Diagram& diagram, double dx) {
         moved_right(cycle.axis_unit, dx);
         for (double& x : cycle.grid) x += dx;
         for (Lane& lane : cycle.lanes) {
-            for (Outline& outline : lane.trace.outlines)
+            for (Outline& outline : lane.trace.outlines) {
                 for (Point& p : outline.points) p.x += dx;
+                for (Point& p : outline.hatching) p.x += dx;
+            }
             for (Label& text : lane.trace.texts) moved_right(text, dx);
         }
         for (Dimension& d : cycle.dimensions) {
@@ -388,14 +428,14 @@ void moved_right(Diagram& diagram, double dx) {
     }
 }
 
-Diagram lay_out_at(const std::vector<BusCycle>& cycles, const std::vector<CheckPicture>& checks,
-                   std::string_view heading, const TimeRange& range, const Axis& axis,
-                   double content_left) {
+Diagram lay_out_at(const std::vector<BusCycle>& cycles, const std::vector<MemorySide>& memories,
+                   const std::vector<CheckPicture>& checks, std::string_view heading,
+                   const TimeRange& range, const Axis& axis, double content_left) {
     Diagram diagram{0, 0, axis.px_per_ns, {}};
     double y = MARGIN;
     for (const BusCycle& cycle : cycles) {
         diagram.cycles.push_back(
-            lay_out_cycle(cycle, checks, range, axis, content_left, heading, y));
+            lay_out_cycle(cycle, memories, checks, range, axis, content_left, heading, y));
         y = diagram.cycles.back().grid_bottom + CYCLE_GAP;
     }
     diagram.height = y - CYCLE_GAP + MARGIN;
@@ -405,17 +445,19 @@ Diagram lay_out_at(const std::vector<BusCycle>& cycles, const std::vector<CheckP
 }  // namespace
 
 Diagram lay_out_diagram(const std::vector<BusCycle>& cycles,
+                        const std::vector<MemorySide>& memories,
                         const std::vector<CheckPicture>& checks, std::string_view heading) {
-    const TimeRange range = time_range(cycles, checks);
+    const TimeRange range = time_range(cycles, memories, checks);
     const double px_per_ns = scale_for(range.to_ns - range.from_ns, DRAWING_WIDTH);
     double names = 0;
     for (const BusCycle& cycle : cycles)
-        for (const LaneWork& work : lanes_of(cycle, checks))
+        for (const LaneWork& work : lanes_of(cycle, memories, checks))
             names = std::max(names, text_width(work.name));
     const double content_left = MARGIN + names + NAME_GAP;
     // Laid out from time 0 at x 0, then moved right to where the labels that
     // reach furthest left end at the names.
-    Diagram diagram = lay_out_at(cycles, checks, heading, range, Axis{0, px_per_ns}, content_left);
+    Diagram diagram =
+        lay_out_at(cycles, memories, checks, heading, range, Axis{0, px_per_ns}, content_left);
     moved_right(diagram, std::round(content_left - drawn_extent(diagram, Parts::timed).left));
     diagram.width = std::ceil(drawn_extent(diagram, Parts::all).right + MARGIN);
     return diagram;

@@ -1,6 +1,7 @@
 #pragma once
 // Lays out the read and the write cycle one above the other on one time
-// axis: the scale, every lane's trace, and every interval as a dimension in
+// axis: the scale, every lane's trace, the memory's lanes, and every
+// interval as a dimension in
 // the tracks under the trace of the signal it ends at, each label beside its
 // line where it touches no other label, line or extension line.
 
@@ -10,6 +11,7 @@
 
 #include "pictures/bus_cycle.h"
 #include "pictures/diagram.h"
+#include "pictures/memory_side.h"
 
 namespace acbus {
 
@@ -33,7 +35,10 @@ struct CheckPicture {
 };
 
 // `heading` follows each cycle's name in its title: "16 MHz, 0 wait states".
+// Each memory's lanes stand under the chip's lanes of its cycle, the checks
+// under them.
 Diagram lay_out_diagram(const std::vector<BusCycle>& cycles,
+                        const std::vector<MemorySide>& memories,
                         const std::vector<CheckPicture>& checks, std::string_view heading);
 
 // The largest power of two that puts `span_ns` within `width_px`.

@@ -3,12 +3,12 @@
 #include "design/check_text.h"
 #include "design/design_solver.h"
 #include "pictures/check_pictures.h"
-#include "pictures/number_text.h"
 #include "pictures/plot_layout.h"
 #include "pictures/plot_writer.h"
 #include "pictures/svg_writer.h"
 #include "pictures/timing_picture.h"
-#include "print/free_format.h"
+#include "print/combination_text.h"
+#include "print/number_text.h"
 
 namespace acbus {
 namespace {
@@ -36,10 +36,6 @@ constexpr std::string_view PRINT_STYLE =
     R"(@media print{svg{max-width:100%;height:auto}figure{break-inside:avoid}}
 )";
 
-std::string free_text(Single value) {
-    return std::string(trimmed_text(free_format(value)));
-}
-
 std::string cell(std::string_view text, std::string_view css_class = {}) {
     std::string out = "<td";
     if (!css_class.empty()) out += " class=\"" + std::string(css_class) + "\"";
@@ -49,8 +45,10 @@ std::string cell(std::string_view text, std::string_view css_class = {}) {
 std::string inputs(Single xtal_mhz, Single wait_states,
                    const std::optional<SectionChecks>& checks) {
     std::string out = "<h3>Inputs</h3>\n<table class=\"inputs\">\n";
-    out += "<tr>" + cell("crystal") + cell(free_text(xtal_mhz) + " MHz", "number") + "</tr>\n";
-    out += "<tr>" + cell("wait states") + cell(free_text(wait_states), "number") + "</tr>\n";
+    out += "<tr>" + cell("crystal") + cell(free_format_trimmed(xtal_mhz) + " MHz", "number") +
+           "</tr>\n";
+    out +=
+        "<tr>" + cell("wait states") + cell(free_format_trimmed(wait_states), "number") + "</tr>\n";
     if (checks) {
         for (const ValueName& name : value_names()) {
             const std::optional<Single>& given = checks->values[name.value];
@@ -58,7 +56,7 @@ std::string inputs(Single xtal_mhz, Single wait_states,
             out += "<tr>" +
                    cell(std::string(name.source == ValueSource::device ? "device " : "board ") +
                         std::string(name.name)) +
-                   cell(free_text(*given) + " ns", "number") + "</tr>\n";
+                   cell(free_format_trimmed(*given) + " ns", "number") + "</tr>\n";
         }
     }
     return out + "</table>\n";
@@ -67,10 +65,11 @@ std::string inputs(Single xtal_mhz, Single wait_states,
 std::string timing_table(const TimingTable& table) {
     std::string out =
         "<h3>Timings</h3>\n<table class=\"timings\">\n<tr><th>parameter</th><th>ns</th>"
-        "<th>exact ns</th><th>description</th></tr>\n";
+        "<th>full decimal ns</th><th>description</th></tr>\n";
     for (const TimingRow& row : parameter_rows(table))
-        out += "<tr>" + cell(trimmed_text(row.label)) + cell(one_decimal(row.value_ns), "number") +
-               cell(exact_decimal(row.value_ns), "exact") + cell(row.description) + "</tr>\n";
+        out += "<tr>" + cell(trimmed(row.label)) +
+               cell(one_decimal_as_shown(row.value_ns), "number") +
+               cell(full_decimal(row.value_ns), "exact") + cell(row.description) + "</tr>\n";
     return out + "</table>\n";
 }
 
@@ -94,7 +93,7 @@ std::string check_table(const CheckResults& results) {
 std::string plots(Single xtal_mhz, Single wait_states, const SectionChecks& checks) {
     std::string out = "<h3>Available time against the crystal</h3>\n";
     if (!within_searched_crystals(xtal_mhz))
-        return out + "<p class=\"no-plot\">No plot: " + xml_escaped(free_text(xtal_mhz)) +
+        return out + "<p class=\"no-plot\">No plot: " + xml_escaped(free_format_trimmed(xtal_mhz)) +
                " MHz lies outside the crystals searched for the fastest, " +
                khz_text(SLOWEST_CRYSTAL_KHZ) + " to " + khz_text(FASTEST_CRYSTAL_KHZ) +
                " MHz.</p>\n";
@@ -107,11 +106,11 @@ std::string plots(Single xtal_mhz, Single wait_states, const SectionChecks& chec
          check_plots(xtal_mhz, wait_states, checks.values, checks.results, checks.fastest_khz)) {
         const PlotDrawing drawing = lay_out_plot(plot);
         const std::string dot =
-            drawing.drawn ? ", the dot at " + xml_escaped(free_text(xtal_mhz)) + " MHz" : "";
+            drawing.drawn ? ", the dot at " + xml_escaped(free_format_trimmed(xtal_mhz)) + " MHz"
+                          : "";
         out += "<figure>\n" + plot_svg(drawing) + "<figcaption>" + xml_escaped(plot.check) +
-               ": the available time at " + free_text(wait_states) +
-               (free_text(wait_states) == "1" ? " wait state" : " wait states") + " (the line" +
-               dot + "); " + xml_escaped(plot.required_label) + " required, dashed; " + fastest +
+               ": the available time at " + wait_states_text(wait_states) + " (the line" + dot +
+               "); " + xml_escaped(plot.required_label) + " required, dashed; " + fastest +
                ".</figcaption>\n</figure>\n";
     }
     return out;
@@ -135,14 +134,16 @@ std::string html_section(SectionIds& ids, Single xtal_mhz, Single wait_states,
     const std::string heading = combination_heading(xtal_mhz, wait_states);
     // A first id ends in the wait states, a whole number, so that no id with
     // a count after it is another section's first.
-    std::string id = "xtal-" + free_text(xtal_mhz) + "-wait-" + free_text(wait_states);
+    std::string id =
+        "xtal-" + free_format_trimmed(xtal_mhz) + "-wait-" + free_format_trimmed(wait_states);
     if (const int count = ++ids.taken[id]; count > 1) id += "-" + std::to_string(count);
     std::string out =
         "<section id=\"" + xml_escaped(id) + "\">\n<h2>" + xml_escaped(heading) + "</h2>\n";
     out += inputs(xtal_mhz, wait_states, checks);
     out += timing_table(table);
     out += "<h3>Diagram</h3>\n" + svg_element(timing_diagram(xtal_mhz, wait_states, table,
-                                                             checks ? &checks->results : nullptr),
+                                                             checks ? &checks->results : nullptr,
+                                                             checks ? &checks->values : nullptr),
                                               "Bus cycles, " + heading);
     if (checks) {
         out += check_table(checks->results);

@@ -1,13 +1,13 @@
 #include "pictures/plot_writer.h"
 
-#include "pictures/number_text.h"
 #include "pictures/svg_writer.h"
+#include "print/number_text.h"
 
 namespace acbus {
 namespace {
 
 std::string num(double v) {
-    return shortest_text(v);
+    return plain_shortest_text(v);
 }
 
 std::string text(const Label& label) {

@@ -1,6 +1,8 @@
 #include "pictures/svg_writer.h"
 
-#include "pictures/number_text.h"
+#include <cmath>
+
+#include "print/number_text.h"
 
 namespace acbus {
 namespace {
@@ -10,8 +12,9 @@ constexpr double TIP_HALF_WIDTH = 2.5;
 // Classes rather than attributes on every element; in a page that holds
 // several diagrams the rules are the same each time.
 constexpr std::string_view STYLE = R"(
-.trace{fill:none;stroke:black;stroke-width:1.2}
-.shade{fill:#e6e6e6;stroke:none}
+.trace path{fill:none;stroke:black;stroke-width:1.2}
+.trace path.undefined{fill:#e6e6e6}
+.trace path.hatch{stroke-width:0.5}
 .grid{stroke:#b0b0b0;stroke-width:0.5;stroke-dasharray:2 2}
 .axis,.tick{stroke:black;stroke-width:1}
 .window rect{fill:#606060;fill-opacity:0.4;stroke:none}
@@ -23,8 +26,9 @@ constexpr std::string_view STYLE = R"(
 .title{font-size:13px;font-weight:bold}
 )";
 
-// The document as it grows: texts as they are, numbers as the shortest text
-// that reads back to them.
+// The document as it grows: texts as they are, coordinates to the
+// hundredth of a px, which is finer than any screen or printer shows, and
+// other numbers as the shortest text that reads back to them.
 struct Svg {
     std::string text;
 
@@ -32,9 +36,11 @@ struct Svg {
         text += more;
         return *this;
     }
-    Svg& operator<<(double value) {
+    // A coordinate or a length, in px; 0 rather than -0.
+    Svg& operator<<(double px) { return exactly(std::round(px * 100) / 100 + 0.0); }
+    Svg& exactly(double value) {
         char buffer[SHORTEST_TEXT_ROOM];
-        text.append(buffer, write_shortest_text(value, buffer));
+        text.append(buffer, write_plain_shortest_text(value, buffer));
         return *this;
     }
     // Text content or an attribute's value.
@@ -78,7 +84,9 @@ void write_tip(Svg& out, double x, double y, bool left) {
 void write_dimension(Svg& out, const Dimension& d) {
     out << "<g class=\"dimension\" data-parameter=\"";
     out.escaped(d.parameter) << "\" data-ns=\"" << d.exact_ns << "\" data-role=\"" << d.role
-                             << "\">\n";
+                             << "\"";
+    if (d.backwards) out << " data-backwards=\"true\"";
+    out << ">\n";
     if (d.extended) {
         out << "<path class=\"extension\" d=\"";
         write_move(out, true, d.x1, d.extension_top);
@@ -107,8 +115,30 @@ void write_span(Svg& out, const Span& span) {
     out << "</g>\n";
 }
 
+// Each stretch a path of its own, which says what it is and when.
+void write_stretch(Svg& out, const Outline& outline) {
+    out << "<path class=\"" << level_name(outline.level) << "\" data-from-ns=\"" << outline.from_ns
+        << "\" data-to-ns=\"" << outline.to_ns << "\" d=\"";
+    write_outline(out, outline);
+    out << "\"/>\n";
+    if (outline.hatching.empty()) return;
+    out << "<path class=\"hatch\" d=\"";
+    for (std::size_t i = 0; i + 1 < outline.hatching.size(); i += 2) {
+        const Point& from = outline.hatching[i];
+        const Point& to = outline.hatching[i + 1];
+        write_move(out, i == 0, from.x, from.y);
+        out << " L" << to.x << " " << to.y;
+    }
+    out << "\"/>\n";
+}
+
 void write_lane(Svg& out, const Lane& lane, const CycleDrawing& cycle) {
-    out << "<g class=\"lane\">\n";
+    out << "<g class=\"lane\"";
+    if (!lane.trace.outlines.empty()) {
+        out << " data-signal=\"";
+        out.escaped(lane.name.text) << "\"";
+    }
+    out << ">\n";
     write_text(out, lane.name, "lane-name");
     if (!lane.trace.outlines.empty()) {
         out << "<path class=\"grid\" d=\"";
@@ -118,21 +148,9 @@ void write_lane(Svg& out, const Lane& lane, const CycleDrawing& cycle) {
             out << " V" << lane.band_bottom;
             first = false;
         }
-        out << "\"/>\n";
-        for (const Outline& outline : lane.trace.outlines) {
-            if (!outline.shaded) continue;
-            out << "<path class=\"shade\" d=\"";
-            write_outline(out, outline);
-            out << "\"/>\n";
-        }
-        out << "<path class=\"trace\" d=\"";
-        first = true;
-        for (const Outline& outline : lane.trace.outlines) {
-            if (!first) out << " ";
-            write_outline(out, outline);
-            first = false;
-        }
-        out << "\"/>\n";
+        out << "\"/>\n<g class=\"trace\">\n";
+        for (const Outline& outline : lane.trace.outlines) write_stretch(out, outline);
+        out << "</g>\n";
         for (const Label& text : lane.trace.texts) write_text(out, text, "bus-text");
     }
     out << "</g>\n";
@@ -204,7 +222,8 @@ std::string svg_element(const Diagram& diagram, std::string_view title) {
     out.text.reserve(1 << 16);
     out << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << diagram.width
         << "\" height=\"" << diagram.height << "\" viewBox=\"0 0 " << diagram.width << " "
-        << diagram.height << "\" data-px-per-ns=\"" << diagram.px_per_ns
+        << diagram.height << "\" data-px-per-ns=\"";
+    out.exactly(diagram.px_per_ns)
         << "\" font-family=\"monospace\" font-size=\"" << FONT_SIZE << "\">\n";
     out << "<title>";
     out.escaped(title) << "</title>\n";

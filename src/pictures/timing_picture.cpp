@@ -3,9 +3,10 @@
 #include "numbers/whole_number.h"
 #include "pictures/check_pictures.h"
 #include "pictures/diagram_layout.h"
-#include "pictures/number_text.h"
+#include "pictures/memory_side.h"
 #include "pictures/svg_writer.h"
-#include "print/free_format.h"
+#include "print/combination_text.h"
+#include "print/number_text.h"
 
 namespace acbus {
 namespace {
@@ -24,29 +25,26 @@ std::optional<std::string> not_drawable(Single xtal_mhz, Single wait_states) {
     return std::nullopt;
 }
 
-std::string combination_heading(Single xtal_mhz, Single wait_states) {
-    const std::string wait = std::string(trimmed_text(free_format(wait_states)));
-    return std::string(trimmed_text(free_format(xtal_mhz))) + " MHz, " + wait +
-           (wait == "1" ? " wait state" : " wait states");
-}
-
 std::vector<BusCycle> bus_cycles(const TimingTable& table, Single wait_states) {
     const int wait = drawn_wait_states(wait_states);
     return {bus_cycle(CycleKind::read, table, wait), bus_cycle(CycleKind::write, table, wait)};
 }
 
 Diagram timing_diagram(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                       const CheckResults* checks) {
+                       const CheckResults* checks, const DesignValues* values) {
     const std::vector<BusCycle> cycles = bus_cycles(table, wait_states);
-    return lay_out_diagram(cycles,
+    std::vector<MemorySide> memories;
+    if (values && has_device(*values))
+        for (const BusCycle& cycle : cycles) memories.push_back(memory_side(cycle, *values));
+    return lay_out_diagram(cycles, memories,
                            checks ? check_pictures(*checks, cycles) : std::vector<CheckPicture>{},
                            combination_heading(xtal_mhz, wait_states));
 }
 
 std::string timing_svg(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                       const CheckResults* checks) {
+                       const CheckResults* checks, const DesignValues* values) {
     return svg_document(
-        timing_diagram(xtal_mhz, wait_states, table, checks),
+        timing_diagram(xtal_mhz, wait_states, table, checks, values),
         "Bus cycles of the 8XC196KC, " + combination_heading(xtal_mhz, wait_states));
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "design/design_checks.h"
+#include "design/design_values.h"
 #include "numbers/single.h"
 #include "pictures/bus_cycle.h"
 #include "pictures/diagram.h"
@@ -22,17 +23,16 @@ inline constexpr int MAX_DRAWN_WAIT_STATES = 15;
 // MAX_DRAWN_WAIT_STATES.
 std::optional<std::string> not_drawable(Single xtal_mhz, Single wait_states);
 
-// "16 MHz, 0 wait states".
-std::string combination_heading(Single xtal_mhz, Single wait_states);
-
 // The read and the write cycle of a drawable combination's computed table.
 std::vector<BusCycle> bus_cycles(const TimingTable& table, Single wait_states);
 
-// Its diagram, with the checks made (if any) drawn under their cycles.
+// Its diagram, with the checks made (if any) drawn under their cycles, and
+// with a device among the values, the memory's side of each cycle under the
+// chip's lanes.
 Diagram timing_diagram(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                       const CheckResults* checks = nullptr);
+                       const CheckResults* checks = nullptr, const DesignValues* values = nullptr);
 
 std::string timing_svg(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                       const CheckResults* checks = nullptr);
+                       const CheckResults* checks = nullptr, const DesignValues* values = nullptr);
 
 }  // namespace acbus

@@ -75,6 +75,16 @@ void restore_terminal() {
     errno = saved_errno;
 }
 
+namespace {
+
+// How long the restore from a signal waits at most for a terminal that takes
+// no output (nobody reads it).
+constexpr int SIGNAL_RESTORE_WAIT_MS = 250;
+
+// As restore_terminal, for a signal that ends the process: it never blocks.
+// The cursor is shown only when the terminal takes the bytes within
+// SIGNAL_RESTORE_WAIT_MS; the settings are restored in any case, at once.
+// Async-signal-safe.
 void restore_terminal_without_waiting() {
     if (!saved.raw.exchange(false)) return;
     const int saved_errno = errno;
@@ -84,6 +94,8 @@ void restore_terminal_without_waiting() {
     tcsetattr(saved.input_fd, TCSANOW, &saved.settings);
     errno = saved_errno;
 }
+
+}  // namespace
 
 void restore_terminal_at_abnormal_ends() {
     // A second call would take the restore for the handler it replaces.

@@ -25,18 +25,8 @@ void reenter_raw_mode();
 
 // Gives the terminal back as enter_raw_mode found it and shows the cursor in
 // the terminal's default shape. Only the first call after entering raw mode
-// (of this or restore_terminal_without_waiting) does anything.
+// (of this or the restore when a signal ends the process) does anything.
 void restore_terminal();
-
-// How long the restore from a signal waits at most for a terminal that takes
-// no output (nobody reads it).
-inline constexpr int SIGNAL_RESTORE_WAIT_MS = 250;
-
-// As restore_terminal, for a signal that ends the process: it never blocks.
-// The cursor is shown only when the terminal takes the bytes within
-// SIGNAL_RESTORE_WAIT_MS; the settings are restored in any case, at once.
-// Async-signal-safe.
-void restore_terminal_without_waiting();
 
 // Makes std::terminate and the terminating signals restore the terminal first;
 // once per process, later calls do nothing.

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "batch/help_text.h"
 #include "support/command_lines.h"
 #include "support/scripted_console.h"
 #include "timings/report_file.h"
@@ -145,6 +147,37 @@ TEST(Batch, CsvAndJsonWriteTheEntriesAsTheReportFileDoes) {
     EXPECT_EQ(json[97], "]");
 }
 
+// What the help says of json: the keys of its every object are the fields
+// of the same output's CSV header, in their order.
+TEST(Batch, JsonObjectsHoldTheFieldsOfTheirCsvInOrder) {
+    const std::vector<std::string_view> runs[] = {
+        {"-x", "16,1E7", "-w", "0-1"},
+        {"-x", "12,16", "-w", "0,1", "--device", "tACC=150,tOE=60,tWR=5", "--board", "ready=10"},
+        {"--solve", "-x", "12,.5", "--device", "tACC=150,tOE=60"},
+        {"--solve", "-w", "0,1", "--device", "tACC=150,tOE=60,tDF=1"},
+    };
+    const std::regex key(R"re((?:\{|, )"([a-z_]+)": )re");
+    for (std::vector<std::string_view> arguments : runs) {
+        arguments.push_back("--format");
+        arguments.push_back("csv");
+        const Lines csv = lines_of(run_batch(arguments).out, "\r\n");
+        ASSERT_FALSE(csv.empty());
+        std::string fields;
+        for (std::string_view field : lines_of(csv[0] + ",", ","))
+            fields += std::string(field) + " ";
+        arguments.back() = "json";
+        const Lines json = lines_of(run_batch(arguments).out);
+        ASSERT_GT(json.size(), 2u);
+        for (std::size_t i = 1; i + 1 < json.size(); ++i) {
+            std::string keys;
+            for (auto k = std::sregex_iterator(json[i].begin(), json[i].end(), key);
+                 k != std::sregex_iterator(); ++k)
+                keys += (*k)[1].str() + " ";
+            EXPECT_EQ(keys, fields) << json[i];
+        }
+    }
+}
+
 TEST(Batch, OneCombinationIsTheReportFileAsText) {
     const BatchRun run = run_batch({"-x", "16", "-w", "0"});
     EXPECT_EQ(run.status, 0);
@@ -229,168 +262,6 @@ TEST(Batch, EveryCombinationThatFailsIsReportedAndNothingIsWritten) {
     EXPECT_EQ(zero.hosts_made, 0);
 }
 
-const std::string HELP = R"(Usage: acbus
-       acbus --xtal LIST --wait LIST [--format FORMAT] [--report]
-       acbus --xtal LIST --wait LIST --device TIMES [--board TIMES] [--format F]
-       acbus --solve --xtal LIST [--wait LIST] --device TIMES [--board TIMES]
-             [--format F]
-       acbus --solve --wait LIST --device TIMES [--board TIMES] [--format F]
-       acbus --help | --version
-
-Without arguments acbus asks for the crystal frequency and the number of wait
-states, shows the 32 bus AC timings of the 8XC196KC in two pages and writes
-them to the report file ACBUSREP in the current directory.
-
-With --xtal and --wait it computes the timings for every combination of the
-values given, crystals in the order given and wait states within each, and
-writes them to standard output, without the dialogue.
-
-  -x, --xtal LIST    crystal frequencies in MHz, separated by commas
-  -w, --wait LIST    wait states, separated by commas; a range such as 0-3
-                     gives each whole number from its first end to its last
-                     (at most 1000, with ends below 16777216 in magnitude)
-  --format FORMAT    report: the 37 lines of the report file with LF line
-                       ends, one report after another (the default for one
-                       combination)
-                     table: one row per parameter, one column per
-                       combination (the default for several)
-                     csv: a header line, then one row per parameter and
-                       combination with the fields xtal_mhz, wait_states,
-                       parameter, bound (min, max or empty), ns,
-                       description and exact_ns; lines end in CR LF
-                     json: an array of objects with the fields of csv
-                     svg: a timing diagram of the read and the write
-                       cycle, true to time, every parameter a dimension
-                       arrow of its value (one combination); with
-                       --device the checks drawn under their cycle
-                     html: a page with a section for each combination:
-                       the inputs, the timings with their exact values,
-                       the diagram, and with --device the checks and each
-                       one's available time against the crystal
-                     (svg and html: crystals above 0, 0 to 15 wait states)
-  --report           also write ACBUSREP as the dialogue does (one
-                     combination only)
-  --help             show this text
-  --version          show the version
-
-A long option's value may also follow an equals sign (--xtal=16), and lists
-given in several options add up. Each value is read as at the prompts: blanks
-are passed over, lower case counts as upper case, E or D starts an exponent,
-and &H and &O give hexadecimal and octal numbers. A value that the dialogue
-would refuse is a usage error, and so is one without a digit before any
-exponent ("", ".", "-", "E5", "&H"), which the dialogue takes as 0.
-
-Every timing is the text the screen shows for it: one decimal, rounded half
-away from zero, with a "%" in front when it is too wide for its field (a
-string in json, a number otherwise). exact_ns is the shortest decimal that
-reads back to the computed value. The crystal and the wait states are
-written as the report file writes them (in json with a 0 before a leading
-point).
-
-Design check: does a memory meet the bus, with how many wait states, at
-which crystal?
-
-  --device TIMES      the memory's data-sheet times in ns: NAME=VALUE items
-                     separated by commas, or @FILE, a file of NAME = VALUE
-                     lines in which "#" starts a comment. Names are matched
-                     without regard to case; the other names of each are
-                     in parentheses:
-                       tACC  address access, max (tAVQV, tAA)
-                       tCE   chip-enable access, max (tELQV, tACS)
-                       tOE   output-enable access, max (tGLQV, tDOE)
-                       tDF   output float after OE high, max (tGHQZ, tEHQZ,
-                             tOHZ, tHZOE)
-                       tWP   write pulse width, min (tWLWH, tPWE)
-                       tDW   data setup to end of write, min (tDVWH, tSD)
-                       tDH   data hold after end of write, min (tWHDX, tHD)
-                       tAW   address valid to end of write, min (tAVWH)
-                       tAS   address setup to start of write, min (tAVWL, tSA)
-                       tCW   chip select to end of write, min (tELWH, tSCE)
-                       tWR   write recovery, min (tWHAX, tHA)
-  --board TIMES       the path between the chip and the memory, the same way,
-                     each 0 when not given: latch (address latch, data in to
-                     out, max), decoder (chip-select decoder, max), buffer
-                     (data bus transceiver, max), latch_min and buffer_min
-                     (the same delays, min: the holds count on them; each at
-                     most its max), buffer_float (the transceiver's output
-                     disable time, max); and what the latch and the
-                     wait-state generator need: latch_setup, latch_hold,
-                     latch_width, ready (the generator's chip select to
-                     READY, max; checked with wait states above 0)
-  --solve            with --xtal: for each crystal the fewest wait states (0
-                     to 15, or only those of --wait) with which every check
-                     passes; with --wait alone: for each count the fastest
-                     crystal, to 0.001 MHz up to 1000, with which every check
-                     passes (it fails 0.001 MHz above)
-
-Each check is made when its required value is given, "available >= required",
-with the chip's timings less the board's delays:
-  address access               TAVDV - latch - buffer >= tACC
-  chip-enable access           TAVDV - latch - decoder - buffer >= tCE
-  output enable                TRLDV - buffer >= tOE
-  output float                 TRHDZ >= tDF
-  buffer float                 TRHDZ >= buffer_float
-  write pulse                  TWLWH >= tWP
-  data setup                   TQVWH - buffer >= tDW
-  data hold                    TWHQX + buffer_min >= tDH
-  address to end of write      TAVLL + TLLWL + TWLWH - latch >= tAW
-  address setup                TAVLL + TLLWL - latch >= tAS
-  chip select to end of write  TAVLL + TLLWL + TWLWH - latch - decoder >= tCW
-  write recovery               TWHLH min + latch_min >= tWR
-  latch setup                  TAVLL >= latch_setup
-  latch hold                   TLLAX >= latch_hold
-  latch enable width           TLHLL min >= latch_width
-  READY from address           TAVYV - latch - decoder >= ready
-  READY from ALE               TAVLL + TLLYV - latch - decoder >= ready
-Wait states mend the checks of TAVDV, TRLDV, TQVWH and TWLWH. Every
-comparison is exact, on the computed values. The table (the default) shows
-the times in ns with one decimal, a failing margin rounded away from zero,
-and whether wait states mend the check; csv and json carry the shortest
-decimal that reads back to the same binary64:
-  checks: xtal_mhz, wait_states, check, available_ns, required_ns,
-    margin_ns, result (pass or fail), mended_by_wait_states (yes or no)
-  --solve --xtal: xtal_mhz, wait_states (empty when no count passes), check
-    (the least margin there, or the failing one), margin_ns
-  --solve --wait: wait_states, xtal_mhz (empty when even 0.001 MHz fails),
-    check (the least margin there), margin_ns
-
-A worked example, on the example EPROM of the source tree (150 ns access,
-60 ns output enable, 50 ns float); the first ends with status 1:
-$ acbus -x 16 -w 0 --device @examples/eprom-150ns.txt
-16 MHz, 0 wait states, times in ns
-check               available  required  margin  result  mended
-address access          132.5     150.0   -17.5  fail    yes
-chip-enable access      132.5     150.0   -17.5  fail    yes
-output enable            40.5      60.0   -19.5  fail    yes
-output float             62.5      50.0    12.5  pass    no
-
-16 MHz, 0 wait states: fail: address access, chip-enable access, output enable
-$ acbus --solve -x 12,16,20 --device @examples/eprom-150ns.txt
-XTAL FREQ  WAIT STATES  deciding check  margin ns
-   12 MHz            0  output enable         1.3
-   16 MHz            1  output float         12.5
-   20 MHz            1  output float          0.0
-$ acbus --solve -w 0,1 --device @examples/eprom-150ns.txt
-WAIT STATES  fastest XTAL  binding check  margin ns
-          0    12.195 MHz  output enable        0.0
-          1        20 MHz  output float         0.0
-
-Exit status: 0 on success; 1 when a design check fails or a question of
---solve has no answer; 2 for a usage error; 3 when a combination cannot be
-computed (a frequency of 0 gives "Division by zero"), with nothing on
-standard output, or when the report file or standard output cannot be
-written. The dialogue ends with 0; 2 when the terminal is smaller than 40
-columns by 24 lines; 3 after a run-time error or a break. Anywhere, a fault
-with no message of its own (no memory left) gives one line and status 3.
-
-Examples:
-  acbus -x 12,16,20 -w 0
-  acbus -x 16 -w 0-3 --format csv
-  acbus -x 16 -w 0 --device @eprom.txt --board latch=10,buffer=8
-  acbus --solve -x 12,16,20 --device tACC=150,tOE=60
-  acbus --solve -w 0,1 --device @eprom.txt --format csv
-)";
-
 std::size_t count_of(const std::string& text, std::string_view part) {
     std::size_t count = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -451,9 +322,8 @@ TEST(Batch, PicturesOfTheTimingsAndTheChecks) {
 TEST(Batch, HelpVersionAndUsageErrors) {
     const BatchRun help = run_batch({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out, HELP);
+    EXPECT_EQ(help.out, help_text());
     EXPECT_EQ(help.err, "");
-    for (const std::string& line : lines_of(help.out)) EXPECT_LE(line.size(), 80u) << line;
 
     const BatchRun version = run_batch({"--version"});
     EXPECT_EQ(version.status, 0);

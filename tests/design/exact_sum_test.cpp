@@ -1,12 +1,18 @@
 // Sums of Singles held exactly, and their nearest binary64: where binary64
 // itself would round, the sum is still exact, and it is rounded once, to
-// nearest with ties to even, only when asked for.
+// nearest with ties to even, only when asked for; counted in tenths, it is
+// shown with one decimal rounded once from its exact value.
 
 #include "design/exact_sum.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
+
+#include "numbers/parse_number.h"
+#include "print/number_text.h"
 
 namespace acbus::testing {
 namespace {
@@ -87,6 +93,53 @@ TEST(ExactSum, CarriesThroughEveryWordWhenASumCrossesZero) {
     subtract_from(sum, power_of_two(1));
     EXPECT_EQ(sign_of(sum), -1);
     EXPECT_EQ(nearest_binary64(sum), -1.0);
+}
+
+TEST(ExactSum, IsRoundedToOneDecimalOnceFromItsExactValue) {
+    const auto half_away_from_zero = one_decimal_half_away;
+    const auto away_from_zero = one_decimal_margin;
+    struct Case {
+        std::vector<const char*> terms;  // Singles, added
+        std::string (*rounding)(const DecimalTenths&);
+        const char* text;
+    };
+    const Single power_126{false, 0x800000, 127};  // 2^23 × 2^(127 − 24)
+    for (const Case& c : {
+             Case{{"0"}, half_away_from_zero, "0.0"},
+             Case{{"120"}, half_away_from_zero, "120.0"},
+             Case{{"0.25"}, half_away_from_zero, "0.3"},
+             Case{{"-0.25"}, half_away_from_zero, "-0.3"},
+             Case{{"0.75"}, half_away_from_zero, "0.8"},
+             // 132.25 less the Single nearest 1E-30 lies below the tie, where
+             // its binary64, 132.25, does not.
+             Case{{"132.5", "-0.25", "-1E-30"}, half_away_from_zero, "132.2"},
+             Case{{"132.5", "-0.25", "1E-30"}, half_away_from_zero, "132.3"},
+             // 999.96875: the carry runs through every digit.
+             Case{{"1000", "-0.03125"}, half_away_from_zero, "1000.0"},
+             Case{{"-2.5"}, away_from_zero, "-2.5"},
+             Case{{"-2.5", "-1E-30"}, away_from_zero, "-2.6"},
+             Case{{"-1E-30"}, away_from_zero, "-0.1"},
+             Case{{"-1E-30"}, half_away_from_zero, "-0.0"},
+             Case{{"-9.5", "-0.4375"}, away_from_zero, "-10.0"},
+         }) {
+        ExactSum sum;
+        std::string shown;
+        for (const char* term : c.terms) {
+            add_to(sum, *accept_entry(term));
+            shown += std::string(" ") + term;
+        }
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(c.rounding(in_tenths(sum)), c.text);
+    }
+    // The whole tenths of the largest values run over several words; the
+    // Single nearest 0.05 lies a little above it.
+    ExactSum large = exact_sum_of(power_126);
+    add_to(large, *accept_entry("0.05"));
+    EXPECT_EQ(one_decimal_half_away(in_tenths(large)), "85070591730234615865843651857942052864.1");
+    subtract_from(large, *accept_entry("0.05"));
+    subtract_from(large, power_126);
+    subtract_from(large, power_126);
+    EXPECT_EQ(one_decimal_margin(in_tenths(large)), "-85070591730234615865843651857942052864.0");
 }
 
 }  // namespace

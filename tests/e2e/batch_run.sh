@@ -191,6 +191,12 @@ tosc = [r for r in rows if r["parameter"] == "TOSC"][0]
 sys.exit(0 if tosc["ns"] == "%1000.0" and rows[1]["ns"] == "%2000.0" else 1)' ||
     fail "an overflowed field in json"
 
+# exact_ns is the shortest text that reads back, in exponent form where that
+# is shorter: TOSC at 10^-6 MHz is 10^9 ns.
+run -x .000001 -w 0 --format csv
+expect_eq "exact_ns of 10^9 ns" "$(sed -n 2p out | tr -d '\r')" \
+    ".000001,0,TOSC,,% 10.0E+08,XTAL Cycle Time,1e+09"
+
 # --- refused values and failing combinations ------------------------------------
 run -x 16MHZ -w 0
 expect_eq "status of a refused value" "$status" 2

@@ -56,6 +56,19 @@ expect_eq "csv of a margin of 0" "$(tr -d '\r' <out)" \
 "xtal_mhz,wait_states,check,available_ns,required_ns,margin_ns,result,mended_by_wait_states
 16,0,address access,120,120,0,pass,yes"
 
+# The times are the shortest texts that read back, in exponent form where
+# that is shorter.
+expect_runs \
+    "a part of 10^9 ns in csv" 1 \
+"$checks_csv
+16,0,address access,132.5,1e+09,-999999867.5,fail,yes" "" \
+    "-x 16 -w 0 --device tACC=1E9 --format csv" \
+    "a part of 1.92 x 10^9 ns in json" 1 \
+'[
+  {"xtal_mhz": 16, "wait_states": 0, "check": "address access", "available_ns": 132.5, "required_ns": 1.92e+09, "margin_ns": -1919999867.5, "result": "fail", "mended_by_wait_states": "yes"}
+]' "" \
+    "-x 16 -w 0 --device tACC=1920000000 --format json"
+
 # At 12.2 MHz TOSC is 10743607 / 2^17 and TRLDV = TOSC - 22 = 7860023 / 2^17,
 # 59.96721649169921875: the screen shows 60.0, and a 60 ns part fails.
 run -x 12.2 -w 0 --device tOE=60

@@ -58,7 +58,9 @@ const Case CASES[] = {
     {CycleKind::read, 16, 0, "TLHLH", 0, 250},
     {CycleKind::read, 16, 0, "TRHLH max", 187.5, 275},
     {CycleKind::read, 16, 0, "TOSC", 62.5, 125},
-    {CycleKind::write, 16, 0, "TQVWH min", 125, 164.5},
+    // A setup runs back from the edge it names: the data out is valid 39.5
+    // before WR# rises, the address 47.5 before ALE falls.
+    {CycleKind::write, 16, 0, "TQVWH min", 187.5, 148},
     {CycleKind::write, 16, 0, "TWHLH max", 187.5, 265},
     {CycleKind::write, 16, 0, "TLLWL min", 62.5, 115},
     {CycleKind::read, 12, 1, "TAVDV max", 0, 361.66668701171875},
@@ -73,13 +75,19 @@ const Case CASES[] = {
     {CycleKind::read, 16, 0, "TCLCL", 0, 125},
     {CycleKind::read, 16, 0, "TAVYV max", 0, 50},
     {CycleKind::read, 16, 0, "TCLYX max", 125, 157.5},
+    // READY's holds follow the last sample that finds it low, one CLKOUT
+    // period later for each wait state after the first.
+    {CycleKind::read, 16, 1, "TCLYX max", 125, 157.5},
+    {CycleKind::read, 16, 3, "TCLYX max", 375, 407.5},
+    {CycleKind::write, 16, 3, "TLLYX min", 312.5, 360},
+    {CycleKind::read, 16, 3, "TLLYX max", 312.5, 397.5},
     {CycleKind::read, 16, 0, "TLLYX min", 62.5, 110},
     {CycleKind::write, 16, 0, "TLLYX max", 62.5, 147.5},
     {CycleKind::write, 16, 0, "TAVGV max", 0, 50},
     {CycleKind::read, 16, 0, "TLLGV max", 62.5, 65},
     {CycleKind::read, 16, 0, "TLHLL min", 0, 52.5},
     {CycleKind::write, 16, 0, "TLHLL max", 0, 72.5},
-    {CycleKind::read, 16, 0, "TAVLL min", 0, 47.5},
+    {CycleKind::read, 16, 0, "TAVLL min", 62.5, 15},
     {CycleKind::write, 16, 0, "TLLAX min", 62.5, 85},
     {CycleKind::read, 16, 0, "TLLRL min", 62.5, 95},
     {CycleKind::read, 16, 0, "TRHBX min", 187.5, 240},
@@ -89,7 +97,7 @@ const Case CASES[] = {
     {CycleKind::read, 12, 1, "TRHDZ max", 5 * T12, 5 * T12 + 83.33333587646484375},
     {CycleKind::write, 12, 1, "TWHLH min", 5 * T12, 5 * T12 + 73.33333587646484375},
     {CycleKind::write, 12, 1, "TWHBX min", 5 * T12, 5 * T12 + 73.33333587646484375},
-    {CycleKind::write, 12, 1, "TQVWH min", 2 * T12, 2 * T12 + 227},
+    {CycleKind::write, 12, 1, "TQVWH min", 5 * T12, 5 * T12 - 227},
     {CycleKind::write, 12, 1, "TLLWL min", T12, T12 + 73.33333587646484375},
 };
 
@@ -193,46 +201,103 @@ void expect_pieces(const BusCycle& cycle, Signal signal, const std::vector<Piece
 // The data in must be on the bus by the earliest end of TAVDV, TRLDV and
 // TCLDV and stays until RD# rises; READY from the earliest end of TAVYV and
 // TLLYV until the earliest of its maximum holds; BUSWIDTH from the earliest
-// end of TAVGV and TLLGV.
+// end of TAVGV and TLLGV. What the chip drives is valid only between the end
+// of its setup and the end of its hold, and changing between.
 TEST(BusCycle, TheInputsAreValidFromWhereTheChipNeedsThem) {
-    // 16 MHz: TAVDV ends at 132.5, after RD# falls at 125; TAVYV at 50,
-    // TLLYV at 55; TLLYX max at 147.5, TCLYX max at 157.5; TAVGV at 50.
+    // 16 MHz: the address from 62.5 - 47.5 to 62.5 + 22.5; TAVDV ends at
+    // 132.5, after RD# falls at 125; TAVYV at 50, TLLYV at 55; TLLYX max at
+    // 147.5, TCLYX max at 157.5; TAVGV at 50.
     const BusCycle read = cycle_at(CycleKind::read, 16, 0);
     expect_pieces(read, Signal::ad,
-                  {{0, 125, Level::valid},
+                  {{0, 15, Level::changing},
+                   {15, 85, Level::valid},
+                   {85, 125, Level::changing},
                    {125, 132.5, Level::floating},
                    {132.5, 187.5, Level::valid},
                    {187.5, 250, Level::undefined},
-                   {250, 312.5, Level::valid}});
+                   {250, 265, Level::changing},
+                   {265, 312.5, Level::valid}});
     expect_pieces(
         read, Signal::ready,
         {{0, 50, Level::undefined}, {50, 147.5, Level::valid}, {147.5, 312.5, Level::undefined}});
     expect_pieces(
         read, Signal::buswidth,
         {{0, 50, Level::undefined}, {50, 250, Level::valid}, {250, 312.5, Level::undefined}});
-    // 20 MHz: TAVDV ends at 95, before RD# falls at 100, so the address
-    // gives way to the data there and the bus never floats.
+    // 20 MHz: TAVDV ends at 95, before RD# falls at 100, so the data is
+    // needed before the bus would float.
     expect_pieces(cycle_at(CycleKind::read, 20, 0), Signal::ad,
-                  {{0, 95, Level::valid},
+                  {{0, 15, Level::changing},
+                   {15, 60, Level::valid},
+                   {60, 95, Level::changing},
                    {95, 150, Level::valid},
                    {150, 200, Level::undefined},
-                   {200, 250, Level::valid}});
+                   {200, 215, Level::changing},
+                   {215, 250, Level::valid}});
     // 12 MHz, one wait state: TAVDV ends at 361.66668701171875, RD# rises at
-    // 5 TOSC; TLLYX max ends at 3 TOSC - 40.
+    // 5 TOSC; TLLAX is TOSC - 40.
     const BusCycle slow = cycle_at(CycleKind::read, 12, 1);
     expect_pieces(slow, Signal::ad,
-                  {{0, 2 * T12, Level::valid},
+                  {{0, 15, Level::changing},
+                   {15, T12 + 43.33333587646484375, Level::valid},
+                   {T12 + 43.33333587646484375, 2 * T12, Level::changing},
                    {2 * T12, 361.66668701171875, Level::floating},
                    {361.66668701171875, 5 * T12, Level::valid},
                    {5 * T12, 6 * T12, Level::undefined},
-                   {6 * T12, 7 * T12, Level::valid}});
-    expect_pieces(slow, Signal::ready,
+                   {6 * T12, 6 * T12 + 15, Level::changing},
+                   {6 * T12 + 15, 7 * T12, Level::valid}});
+}
+
+TEST(BusCycle, WhatTheChipDrivesIsValidFromItsSetupToItsHold) {
+    // 16 MHz: the data out from 187.5 - 39.5 to 187.5 + 37.5; AD8-15 held
+    // 32.5 and BHE#,INST 52.5 past WR#'s rise; the next address 15 after
+    // the next ALE.
+    const BusCycle write = cycle_at(CycleKind::write, 16, 0);
+    expect_pieces(write, Signal::ad,
+                  {{0, 15, Level::changing},
+                   {15, 85, Level::valid},
+                   {85, 148, Level::changing},
+                   {148, 225, Level::valid},
+                   {225, 265, Level::changing},
+                   {265, 312.5, Level::valid}});
+    expect_pieces(write, Signal::ad_high,
+                  {{0, 15, Level::changing},
+                   {15, 220, Level::valid},
+                   {220, 265, Level::changing},
+                   {265, 312.5, Level::valid}});
+    expect_pieces(write, Signal::bhe_inst,
+                  {{0, 15, Level::changing},
+                   {15, 240, Level::valid},
+                   {240, 265, Level::changing},
+                   {265, 312.5, Level::valid}});
+    // A read holds them past RD#'s rise, after its wait state: 312.5 + 32.5.
+    expect_pieces(cycle_at(CycleKind::read, 16, 1), Signal::ad_high,
+                  {{0, 15, Level::changing},
+                   {15, 345, Level::valid},
+                   {345, 390, Level::changing},
+                   {390, 437.5, Level::valid}});
+}
+
+// With wait states READY is low from its setup until the minimum hold of the
+// last sample that finds it low, high again by the earliest maximum hold of
+// that sample, and high until the minimum hold of the next sample, which
+// ends the wait states.
+TEST(BusCycle, ReadyIsLowAtEverySampleThatAddsAWaitState) {
+    // 16 MHz, three wait states: samples at 125, 250 and 375 find READY low;
+    // TLLYX min 47.5 and max 85 after ALE's fall, plus two periods of 125.
+    expect_pieces(cycle_at(CycleKind::read, 16, 3), Signal::ready,
+                  {{0, 50, Level::undefined},
+                   {50, 360, Level::low},
+                   {360, 397.5, Level::changing},
+                   {397.5, 485, Level::high},
+                   {485, 687.5, Level::undefined}});
+    // 12 MHz, one: TAVYV ends at 2 TOSC - 75, TLLYX min at TOSC + (TOSC -
+    // 15), its max at TOSC + (2 TOSC - 40), before TCLYX max.
+    expect_pieces(cycle_at(CycleKind::write, 12, 1), Signal::ready,
                   {{0, 91.6666717529296875, Level::undefined},
-                   {91.6666717529296875, T12 + 126.6666717529296875, Level::valid},
-                   {T12 + 126.6666717529296875, 7 * T12, Level::undefined}});
-    // The write cycle drives the data itself, from RD#'s place at 2 TOSC.
-    expect_pieces(cycle_at(CycleKind::write, 16, 0), Signal::ad,
-                  {{0, 125, Level::valid}, {125, 250, Level::valid}, {250, 312.5, Level::valid}});
+                   {91.6666717529296875, T12 + 68.33333587646484375, Level::low},
+                   {T12 + 68.33333587646484375, T12 + 126.6666717529296875, Level::changing},
+                   {T12 + 126.6666717529296875, 3 * T12 + 68.33333587646484375, Level::high},
+                   {3 * T12 + 68.33333587646484375, 7 * T12, Level::undefined}});
 }
 
 }  // namespace

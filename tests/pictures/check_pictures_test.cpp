@@ -63,10 +63,12 @@ TEST(CheckPictures, EachCheckStandsUnderTheCycleOfItsTimingsFromItsFirstEdge) {
     EXPECT_EQ(pulse.margin_exact, "-7.5");
     EXPECT_EQ(pulse.margin_label, "margin -7.5 ns");
 
-    // TAVLL + TLLWL is only in the write cycle, from the address.
+    // TAVLL + TLLWL is only in the write cycle, from where the address is
+    // valid, TAVLL before ALE falls: 62.5 - 47.5, so that the sum ends where
+    // WR# may fall first, TLLWL after ALE's fall (115).
     const CheckPicture& setup = found.at("address setup");
     EXPECT_EQ(setup.cycle, CycleKind::write);
-    EXPECT_EQ(setup.start_ns, 0);
+    EXPECT_EQ(setup.start_ns, 15);
     EXPECT_EQ(setup.available_ns, 90);  // 47.5 + 52.5 - 10
     EXPECT_EQ(setup.required_label, "tAS 0.0 ns");
 
@@ -112,7 +114,7 @@ TEST(CheckPictures, BoardDelaysAddedToAHoldAndReadysTwoPathsAreDrawn) {
                    "tWR 50.0 ns", "margin 4.5 ns"},
              Drawn{"READY from address", CycleKind::read, 0, 35,
                    "TAVYV max - latch - decoder 35.0 ns", "ready 20.0 ns", "margin 15.0 ns"},
-             Drawn{"READY from ALE", CycleKind::read, 0, 25,
+             Drawn{"READY from ALE", CycleKind::read, 15, 25,  // from TAVLL before ALE's fall
                    "TAVLL min + TLLYV max - latch - decoder 25.0 ns", "ready 20.0 ns",
                    "margin 5.0 ns"},
          }) {

@@ -14,6 +14,7 @@
 #include "design/design_solver.h"
 #include "numbers/single.h"
 #include "pictures/timing_picture.h"
+#include "print/combination_text.h"
 #include "timings/timing_calculation.h"
 
 namespace acbus::testing {
@@ -67,9 +68,20 @@ TEST(DiagramLayout, EveryDimensionIsItsValueLongAtTheScale) {
                 EXPECT_TRUE(d.tips_outside);
                 ++found;
             }
+            if (d.parameter == "TAVLL min") {
+                // 47.5 ns back from ALE's fall, where the ALE trace falls.
+                EXPECT_EQ(d.x2 - d.x1, -95);
+                EXPECT_TRUE(d.backwards);
+                const Lane& ale = cycle.lanes[static_cast<int>(Signal::ale)];
+                ASSERT_GE(ale.trace.outlines.size(), 2u);
+                EXPECT_EQ(ale.trace.outlines[1].level, Level::low);
+                EXPECT_EQ(ale.trace.outlines[1].points.front().x, d.x1);
+                ++found;
+            }
         }
     }
-    EXPECT_EQ(found, 5);  // TLLYV and TLLGV in both cycles, TAVDV in the read cycle
+    // TLLYV, TLLGV and TAVLL in both cycles, TAVDV in the read cycle.
+    EXPECT_EQ(found, 7);
     // Both cycles have time 0 at the same place.
     EXPECT_EQ(diagram.cycles[0].axis_from, diagram.cycles[1].axis_from);
 }
@@ -176,6 +188,84 @@ TEST(DiagramLayout, ACheckIsDrawnToScaleAndAZeroMarginPasses) {
         }
     }
     EXPECT_EQ(margins, 1);
+}
+
+// With a device, its lanes under the chip's lanes of each cycle, above the
+// checks, its access times and its float drawn in the lane of its data.
+TEST(DiagramLayout, TheMemorysLanesStandBetweenTheChipsAndTheChecks) {
+    const Single xtal = single_from_integer(16);
+    const Single wait = single_from_integer(0);
+    DesignValues values;
+    values[DesignValue::tACC] = single_from_integer(70);
+    values[DesignValue::tOE] = single_from_integer(35);
+    values[DesignValue::tDF] = single_from_integer(25);
+    values[DesignValue::tWP] = single_from_integer(50);
+    const CheckResults checks = checks_at(xtal, wait, values);
+    const Diagram diagram =
+        timing_diagram(xtal, wait, computed_timing_table(xtal, wait), &checks, &values);
+    ASSERT_EQ(diagram.cycles.size(), 2u);
+    const std::vector<std::vector<std::string>> expected = {
+        {"latched address", "CE#", "OE#", "data out", "address access", "output enable",
+         "output float"},
+        {"latched address", "CE#", "WE#", "write pulse"}};
+    for (std::size_t c = 0; c < 2; ++c) {
+        const CycleDrawing& cycle = diagram.cycles[c];
+        std::vector<std::string> names;
+        for (std::size_t i = SIGNAL_COUNT; i < cycle.lanes.size(); ++i)
+            names.push_back(cycle.lanes[i].name.text);
+        EXPECT_EQ(names, expected[c]);
+    }
+    // The data out lane holds tACC from the latched address, at 15 ns.
+    std::vector<std::string> device;
+    for (const Dimension& d : diagram.cycles[0].dimensions) {
+        if (d.role != "device") continue;
+        device.push_back(d.parameter);
+        const Lane& data = diagram.cycles[0].lanes[SIGNAL_COUNT + 3];
+        EXPECT_GT(d.y, data.band_bottom) << d.parameter;
+        EXPECT_LT(d.y, data.bottom) << d.parameter;
+        if (d.parameter == "tACC") {
+            EXPECT_EQ(d.x2 - d.x1, 140);
+        }
+    }
+    EXPECT_EQ(device, (std::vector<std::string>{"tACC", "tOE", "tDF"}));
+    // Without the values, no memory is drawn.
+    EXPECT_EQ(timing_diagram(xtal, wait, computed_timing_table(xtal, wait), &checks)
+                  .cycles[0]
+                  .lanes.size(),
+              SIGNAL_COUNT + 3u);
+}
+
+// A changing stretch is hatched across its band, within its outline.
+TEST(DiagramLayout, AChangingStretchIsHatchedWithinItsOutline) {
+    int hatched = 0;
+    for (const CycleDrawing& cycle : diagram_at(16, 0).cycles) {
+        for (const Lane& lane : cycle.lanes) {
+            for (const Outline& outline : lane.trace.outlines) {
+                if (outline.level != Level::changing) {
+                    EXPECT_TRUE(outline.hatching.empty());
+                    continue;
+                }
+                ++hatched;
+                ASSERT_FALSE(outline.hatching.empty());
+                EXPECT_EQ(outline.hatching.size() % 2, 0u);
+                double from = outline.points.front().x, to = from;
+                double top = outline.points.front().y, bottom = top;
+                for (const Point& p : outline.points) {
+                    from = std::min(from, p.x);
+                    to = std::max(to, p.x);
+                    top = std::min(top, p.y);
+                    bottom = std::max(bottom, p.y);
+                }
+                for (const Point& p : outline.hatching) {
+                    EXPECT_GE(p.x, from);
+                    EXPECT_LE(p.x, to);
+                    EXPECT_GE(p.y, top);
+                    EXPECT_LE(p.y, bottom);
+                }
+            }
+        }
+    }
+    EXPECT_GT(hatched, 0);
 }
 
 // TCLDV max at 18 MHz, 5.56 ns, is too short for both tips between its ends:

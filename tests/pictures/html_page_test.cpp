@@ -1,5 +1,6 @@
-// The sections of a page: an id of its own for each, the check table's result
-// cells classed as they read, and a plot's caption true to what is drawn.
+// The sections of a page: an id of its own for each, the timing table's
+// columns headed by the text they hold, the check table's result cells
+// classed as they read, and a plot's caption true to what is drawn.
 
 #include "pictures/html_page.h"
 
@@ -60,6 +61,21 @@ TEST(HtmlPage, EachSectionOfAPageHasAnIdOfItsOwn) {
     // A new page starts again.
     SectionIds next;
     EXPECT_EQ(id_of(section(next, whole(16), whole(0))), "xtal-16-wait-0");
+}
+
+// The one decimal as the screen shows it, then every digit: a reader sees
+// which column holds the exact value, and that it is not the shortest text
+// of the CSV's exact_ns (83.333336).
+TEST(HtmlPage, TheTimingTableHeadsEachColumnByItsText) {
+    SectionIds ids;
+    const std::string page = section(ids, whole(12), whole(0));
+    EXPECT_EQ(
+        count_of(page,
+                 "<tr><th>parameter</th><th>ns</th><th>full decimal ns</th>"
+                 "<th>description</th></tr>\n"
+                 "<tr><td>TOSC</td><td class=\"number\">83.3</td>"
+                 "<td class=\"exact\">83.33333587646484375</td><td>XTAL Cycle Time</td></tr>\n"),
+        1u);
 }
 
 TEST(HtmlPage, AResultCellIsClassedAsItReads) {

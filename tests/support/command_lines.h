@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/command_line.h"
+#include "batch/command_line/command_line.h"
 
 namespace acbus::testing {
 

@@ -115,7 +115,10 @@
       const length = line.getBoundingClientRect().width;
       if (Math.abs(length - Math.abs(ns) * scale * zoom) > HALF_PIXEL)
         faults.push(`${name}: ${length} px long for ${ns} ns at ${scale} px/ns`);
-      if (Math.abs((x2 - x1) - ns * scale) > 1e-6)
+      // A setup runs back from the edge it names.
+      const backwards = g.getAttribute('data-backwards') === 'true';
+      // Each end written to the hundredth of a px.
+      if (Math.abs((x2 - x1) - (backwards ? -ns : ns) * scale) > 0.01 + 1e-9)
         faults.push(`${name}: from ${x1} to ${x2} for ${ns} ns`);
       // Each tip's point on one end, one tip on each.
       const tips = [...g.querySelectorAll('polygon')].map((p) => p.points.getItem(0));
@@ -134,6 +137,33 @@
       obstacles.push({g, kind: 'line', box: {left: Math.min(x1, x2), right: Math.max(x1, x2),
                                              top: y - 0.5, bottom: y + 0.5}});
       g.querySelectorAll('polygon').forEach((p) => obstacles.push({g, kind: 'tip', box: box(p)}));
+    }
+    // Each setup ends at the edge it names, as the trace draws that edge
+    // (where it starts, from the bus valid, the XML checks read exactly).
+    const SETUPS = {'TAVLL min': ['ALE', 'low', 0], 'TQVWH min': ['WR#', 'high', 1]};
+    const drawnStart = (cycle, [signal, level, nth]) => {
+      const lane = [...cycle.querySelectorAll('g.lane')]
+          .find((l) => l.getAttribute('data-signal') === signal);
+      const path = lane && lane.querySelectorAll(`path.${level}`)[nth];
+      return path ? path.getBoundingClientRect().left : NaN;
+    };
+    for (const cycle of svg.querySelectorAll('g.cycle')) {
+      for (const g of cycle.querySelectorAll('g.dimension[data-backwards]')) {
+        const name = `${where}: ${g.getAttribute('data-parameter')}`;
+        const setup = SETUPS[g.getAttribute('data-parameter')];
+        if (!setup) {
+          faults.push(`${name}: runs back, but is no setup`);
+          continue;
+        }
+        const line = g.querySelector('line').getBoundingClientRect();
+        const end = Number(g.getAttribute('data-ns')) >= 0 ? line.right : line.left;
+        const edge = drawnStart(cycle, setup);
+        if (!(Math.abs(end - edge) <= HALF_PIXEL))
+          faults.push(`${name}: ends at ${end} px, the edge it names at ${edge}`);
+      }
+      if (cycle.querySelectorAll('g.dimension[data-backwards]').length !==
+          1 + (cycle.getAttribute('data-cycle') === 'write' ? 1 : 0))
+        faults.push(`${where}: the ${cycle.getAttribute('data-cycle')} cycle's setups`);
     }
     for (const g of svg.querySelectorAll('g.margin')) {
       const rect = g.querySelector('rect');

@@ -7,10 +7,15 @@ without a device and with the example SRAM (which fails some checks and
 passes others), the SVG of --format svg is parsed as XML and must hold each
 parameter's name and value, worked out here from the formulas in binary32
 arithmetic, each parameter's dimension starting at the edge it is measured
-from, and each required time of the device, under the chip's time and the
-margin; then it is opened in the browser, which must find every dimension as
-long as its value at the axis scale, no label over another label or a
-dimension, all of it in the view box, and no console error. The HTML pages of
+from and each setup ending where its signal is valid, the address and the
+write data valid exactly from the end of their setups to the end of their
+holds, READY low over the wait states, no coordinate of more than two
+decimals, each required time of the device, under the chip's time and the
+margin, and the memory's data valid from the latest of its three accesses;
+then it is opened in the browser, which must find every setup ending at the
+edge it names, every dimension as long as its value at the axis scale, no
+label over another label or a dimension, all of it in the view box, and no
+console error. The HTML pages of
 all twelve, without a device, with the example EPROM and with the SRAM, are
 checked in the browser the same way, and must hold no script, nothing from
 outside and no id twice; each plot's dot, required line and fastest crystal
@@ -23,6 +28,7 @@ Exits 77 when Chromium is missing.
 import decimal
 import multiprocessing
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -32,6 +38,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devtools  # noqa: E402
 
 SVG = "{http://www.w3.org/2000/svg}"
+# The SVG writes its coordinates to the hundredth of a px: one stands within
+# half of that of where its time puts it.
+ROUNDED = 0.005 + 1e-9
 
 # label, tosc_factor, offset_ns, wait_flag: the timing table.
 TABLE = [
@@ -48,21 +57,27 @@ TABLE = [
 ]
 # Where each parameter starts, in TOSC from ALE's rise, and whether after the
 # wait states: ALE falls at 1, RD# or WR# and CLKOUT fall at 2, CLKOUT falls
-# again at 2 plus the wait states, the strobes rise at 3 plus them.
+# again at 2 plus the wait states, the strobes rise at 3 plus them. READY's
+# holds (BUT_ONE) follow the last sample that finds it low, all the wait
+# states but one later.
+BUT_ONE = "all but one"
 STARTS = {
     "TOSC": (1, False), "TCLCL": (0, False), "TAVYV max": (0, False), "TLLYV max": (1, False),
-    "TCLYX max": (2, False), "TLLYX min": (1, False), "TLLYX max": (1, False),
+    "TCLYX max": (2, BUT_ONE), "TLLYX min": (1, BUT_ONE), "TLLYX max": (1, BUT_ONE),
     "TAVGV max": (0, False), "TLLGV max": (1, False), "TAVDV max": (0, False),
     "TRLDV max": (2, False), "TCLDV max": (2, True), "TRHDZ max": (3, True), "TLHLH": (0, False),
-    "TLHLL min": (0, False), "TLHLL max": (0, False), "TAVLL min": (0, False),
+    "TLHLL min": (0, False), "TLHLL max": (0, False), "TAVLL min": (1, False),
     "TLLAX min": (1, False), "TLLRL min": (1, False), "TRLRH min": (2, False),
     "TRHLH min": (3, True), "TRHLH max": (3, True), "TLLWL min": (1, False),
-    "TQVWH min": (2, False), "TWLWH min": (2, False), "TWHQX min": (3, True),
+    "TQVWH min": (3, True), "TWLWH min": (2, False), "TWHQX min": (3, True),
     "TWHLH min": (3, True), "TWHLH max": (3, True), "TWHBX min": (3, True),
     "TWHAX min": (3, True), "TRHBX min": (3, True), "TRHAX min": (3, True),
 }
 READ_ONLY = {"TAVDV max", "TRLDV max", "TCLDV max", "TRHDZ max", "TLLRL min", "TRLRH min",
              "TRHLH min", "TRHLH max", "TRHBX min", "TRHAX min"}
+# The setups, which run back from the edge they name to where the chip
+# guarantees the signal valid.
+SETUPS = {"TAVLL min", "TQVWH min"}
 WRITE_ONLY = {"TLLWL min", "TQVWH min", "TWLWH min", "TWHQX min", "TWHLH min", "TWHLH max",
               "TWHBX min", "TWHAX min"}
 
@@ -87,6 +102,77 @@ def exact(x):
     return decimal.Decimal(x)
 
 
+def edge_time(label, wait, tosc):
+    count, after = STARTS[label]
+    waits = max(wait - 1, 0) if after == BUT_ONE else wait if after else 0
+    return tosc * (count + 2 * waits)
+
+
+def lane_stretches(cycle, signal):
+    """The stretches of a lane as (level, from, to, xs of the outline)."""
+    for lane in cycle.iter(SVG + "g"):
+        if lane.get("data-signal") == signal:
+            stretches = []
+            for path in lane.iter(SVG + "path"):
+                if path.get("data-from-ns") is None:
+                    continue
+                numbers = [float(n) for n in path.get("d").replace("M", " ").replace("L", " ")
+                           .replace("Z", " ").split()]
+                stretches.append((path.get("class"), exact(path.get("data-from-ns")),
+                                  exact(path.get("data-to-ns")), numbers[0::2]))
+            return stretches
+    return None
+
+
+def check_stretch(where, stretches, level, from_ns, to_ns, zero, scale, problems, nth=0):
+    """The nth stretch of `level` runs exactly from `from_ns` to `to_ns`, and
+    is drawn there on the axis."""
+    found = [s for s in (stretches or []) if s[0] == level]
+    if len(found) <= nth:
+        problems.append(f"{where}: no {level} stretch {nth + 1}")
+        return
+    _, start, end, xs = found[nth]
+    if (start, end) != (exact(from_ns), exact(to_ns)):
+        problems.append(f"{where}: {level} from {start} to {end}, not from {exact(from_ns)} "
+                        f"to {exact(to_ns)}")
+    for x, t in ((min(xs), from_ns), (max(xs), to_ns)):
+        if abs(x - (zero + t * scale)) > ROUNDED:
+            problems.append(f"{where}: {level} drawn to x {x}, not {zero + t * scale}")
+
+
+def check_windows(path, cycle, kind, wait, values, zero, scale, problems):
+    """What the chip drives, valid only where it guarantees it; READY low at
+    the samples that add the wait states."""
+    tosc = values["TOSC"]
+    ale_fall = tosc
+    rise = tosc * (3 + 2 * wait)
+    where = f"{path} {kind}"
+    ad = lane_stretches(cycle, "AD")
+    check_stretch(f"{where} AD address", ad, "valid", ale_fall - values["TAVLL min"],
+                  ale_fall + values["TLLAX min"], zero, scale, problems)
+    if kind == "write":
+        check_stretch(f"{where} AD data out", ad, "valid", rise - values["TQVWH min"],
+                      rise + values["TWHQX min"], zero, scale, problems, 1)
+    high = "TRHAX min" if kind == "read" else "TWHAX min"
+    check_stretch(f"{where} AD8-15", lane_stretches(cycle, "AD8-15"), "valid",
+                  ale_fall - values["TAVLL min"], rise + values[high], zero, scale, problems)
+    ready = lane_stretches(cycle, "READY")
+    setup = min(values["TAVYV max"], tosc + values["TLLYV max"])
+    if wait == 0:
+        if any(s[0] == "low" for s in ready or []):
+            problems.append(f"{where}: READY low without a wait state")
+        check_stretch(f"{where} READY", ready, "valid", setup,
+                      min(tosc + values["TLLYX max"], 2 * tosc + values["TCLYX max"]),
+                      zero, scale, problems)
+        return
+    last = 2 * tosc * (wait - 1)  # the last sample that finds READY low
+    check_stretch(f"{where} READY", ready, "low", setup, tosc + last + values["TLLYX min"],
+                  zero, scale, problems)
+    check_stretch(f"{where} READY", ready, "high",
+                  min(tosc + last + values["TLLYX max"], 2 * tosc + last + values["TCLYX max"]),
+                  tosc + last + values["TLLYX min"] + 2 * tosc, zero, scale, problems)
+
+
 def one_decimal(x):
     return str(exact(x).quantize(decimal.Decimal("0.1"), rounding=decimal.ROUND_HALF_UP))
 
@@ -97,6 +183,13 @@ def check_svg_text(path, xtal, wait, problems):
         problems.append(f"{path}: the root is {root.tag}")
         return
     texts = ["".join(t.itertext()) for t in root.iter(SVG + "text")]
+    # Every coordinate to the hundredth of a px at most; the exact values
+    # stand in the data- attributes.
+    long_numbers = {value for e in root.iter() for name, value in e.attrib.items()
+                    if not name.startswith("data-") and re.search(r"\d\.\d{3}", value)}
+    if long_numbers:
+        problems.append(f"{path}: coordinates of more than two decimals: "
+                        f"{sorted(long_numbers)[:3]}")
     values = timings(xtal, wait)
     for cycle in root.iter(SVG + "g"):
         kind = cycle.get("data-cycle")
@@ -124,11 +217,25 @@ def check_svg_text(path, xtal, wait, problems):
                   if g.get("class") == "dimension" and g.get("data-role") == "timing"}
         tosc = values["TOSC"]
         for label, x1 in starts.items():
-            count, after_wait_states = STARTS[label]
-            edge = (count + (2 * wait if after_wait_states else 0)) * tosc
-            if abs(x1 - (zero[0] + edge * scale)) > 1e-6:
+            edge = edge_time(label, wait, tosc)
+            if abs(x1 - (zero[0] + edge * scale)) > ROUNDED:
                 problems.append(f"{path} {kind} {label}: starts at x {x1}, "
                                 f"not at {edge} ns, x {zero[0] + edge * scale}")
+        # A setup ends where the signal is valid, its value before the edge.
+        for g in cycle.iter(SVG + "g"):
+            label = g.get("data-parameter")
+            if g.get("class") != "dimension" or g.get("data-role") != "timing":
+                continue
+            backwards = g.get("data-backwards") == "true"
+            if backwards != (label in SETUPS):
+                problems.append(f"{path} {kind} {label}: backwards is {backwards}")
+            if label in SETUPS:
+                x2 = float(g.find(SVG + "line").get("x2"))
+                valid = edge_time(label, wait, tosc) - values[label]
+                if abs(x2 - (zero[0] + valid * scale)) > ROUNDED:
+                    problems.append(f"{path} {kind} {label}: ends at x {x2}, "
+                                    f"not at {valid} ns")
+        check_windows(path, cycle, kind, wait, values, zero[0], scale, problems)
     for label, value in values.items():
         text = f"{label} {one_decimal(value)} ns"
         if text not in texts:
@@ -151,7 +258,33 @@ CHECK_NAMES = {"tAA": "tACC", "tACS": "tCE", "tDOE": "tOE", "tHZOE": "tDF", "tPW
                "tSD": "tDW", "tHD": "tDH"}
 
 
-def check_device_svg(path, device, status, problems, board_required=None):
+def check_memory_side(path, root, xtal, wait, device, delays, problems):
+    """The memory's data out, valid from the latest of its three accesses
+    through the buffer: the latched address's, the chip select's and the
+    output enable's."""
+    times = {CHECK_NAMES.get(name, name): float(value) for name, value in device.items()}
+    for cycle in root.iter(SVG + "g"):
+        if cycle.get("data-cycle") != "read":
+            continue
+        values = timings(xtal, wait)
+        tosc, tavll = values["TOSC"], values["TAVLL min"]
+        latched = (tosc - tavll) + delays.get("latch", 0.0)
+        selected = latched + delays.get("decoder", 0.0)
+        latest = max(latched + times["tACC"], selected + times["tCE"], 2 * tosc + times["tOE"])
+        valid = latest + delays.get("buffer", 0.0)
+        data = [s for s in lane_stretches(cycle, "data out") or [] if s[0] == "valid"]
+        if not data or data[0][1] != exact(valid):
+            problems.append(f"{path}: the memory's data valid from "
+                            f"{data[0][1] if data else None}, not {exact(valid)}")
+        drawn = {g.get("data-parameter"): exact(g.get("data-ns")) for g in cycle.iter(SVG + "g")
+                 if g.get("data-role") == "device"}
+        expected = {name: exact(times[name]) for name in ("tACC", "tCE", "tOE", "tDF")}
+        if drawn != expected:
+            problems.append(f"{path}: the memory's times {drawn}, not {expected}")
+
+
+def check_device_svg(path, xtal, wait, device, status, problems, board_required=None,
+                     board_delays=None):
     root = ElementTree.parse(path).getroot()
     required = {g.get("data-parameter"): g.get("data-ns") for g in root.iter(SVG + "g")
                 if g.get("data-role") == "required"}
@@ -175,6 +308,7 @@ def check_device_svg(path, device, status, problems, board_required=None):
             problems.append(f"{path} {margin.get('data-check')}: "
                             f"{available.get('data-parameter')}, the margin and "
                             f"{required.get('data-parameter')} at y {ys}")
+    check_memory_side(path, root, xtal, wait, device, board_delays or {}, problems)
     failing = [g for g in root.iter(SVG + "g") if g.get("class") == "margin fail"]
     if (status == 1) != bool(failing):
         problems.append(f"{path}: status {status} with {len(failing)} failing margins")
@@ -260,7 +394,8 @@ def main():
                                                            "@" + sram] + board, problems)
             if status is not None:
                 check_svg_text(path, xtal, wait, problems)
-                check_device_svg(path, device_values(sram), status, problems)
+                check_device_svg(path, xtal, wait, device_values(sram), status, problems,
+                                 board_delays={"latch": 10.0, "buffer": 5.0})
                 pages.append(path)
     # Beyond the designer's usual range, where the layout meets its limits:
     # short required times whose tips stand outside, and plots of times in
@@ -272,8 +407,9 @@ def main():
                            "@" + sram] + full_board, problems)
     if status is not None:
         check_svg_text(path, 16, 8, problems)
-        check_device_svg(path, device_values(sram), status, problems,
-                         {"latch_setup": "5", "latch_hold": "5", "latch_width": "20", "ready": "20"})
+        check_device_svg(path, 16, 8, device_values(sram), status, problems,
+                         {"latch_setup": "5", "latch_hold": "5", "latch_width": "20", "ready": "20"},
+                         {"latch": 12.0, "decoder": 8.0, "buffer": 6.0})
         pages.append(path)
     path = os.path.join(artefacts, "far_page.html")
     if run_to(path, [acbus, "-x", "1,25", "-w", "8,15", "--format", "html", "--device",

@@ -1,7 +1,7 @@
-#include "batch/output_formats.h"
+#include "batch/timing_output.h"
 
-#include "batch/csv_json_format.h"
-#include "batch/table_format.h"
+#include "batch/timing_columns.h"
+#include "batch/timing_csv_json.h"
 #include "pictures/html_page.h"
 #include "pictures/timing_picture.h"
 #include "timings/report_file.h"

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/command_line.h"
-#include "design/design_checks.h"
+#include "batch/command_line/command_line.h"
 #include "support/command_lines.h"
 #include "support/exact_value.h"
 
@@ -249,22 +248,6 @@ TEST(DesignOptions, AFileIsReadWithinItsBounds) {
     }
     for (const std::string& path : {full, over, widest, wide, joined, comma})
         std::remove(path.c_str());
-}
-
-TEST(DesignOptions, TheHelpNamesEveryValueAndAlias) {
-    const std::string_view help = help_text();
-    for (const ValueName& name : value_names()) {
-        EXPECT_NE(help.find(name.name), std::string_view::npos) << name.name;
-        for (std::string_view alias : name.aliases) {
-            if (alias.empty()) continue;
-            EXPECT_NE(help.find(alias), std::string_view::npos) << alias;
-        }
-    }
-    for (const DesignCheck& check : design_checks())
-        EXPECT_NE(help.find("  " + std::string(check.name) + "  "), std::string_view::npos)
-            << check.name;
-    for (std::string_view option : {"--device TIMES", "--board TIMES", "--solve"})
-        EXPECT_NE(help.find(option), std::string_view::npos) << option;
 }
 
 }  // namespace

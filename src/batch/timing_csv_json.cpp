@@ -1,16 +1,15 @@
-#include "batch/csv_json_format.h"
+#include "batch/timing_csv_json.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "batch/csv_json_text.h"
 #include "batch/line_blocks.h"
-#include "print/exact_text.h"
+#include "print/number_text.h"
 
 namespace acbus {
 namespace {
-
-constexpr std::string_view CSV_LINE_END = "\r\n";
 
 // A record is written as: the entries, the parameter's fields, the value,
 // then the description; all but the value are made once and reused.
@@ -39,17 +38,15 @@ void write_csv(const BatchTimings& timings, TextPieces& out) {
         timings,
         [](const Parameter& p) { return csv_field(p.symbol) + ',' + csv_field(p.bound) + ','; },
         [](std::string_view text) { return ',' + csv_field(text) + ','; });
-    // exact_ns comes last, so that the columns before it stay where scripts
-    // written for the one-decimal text find them.
-    out << "xtal_mhz,wait_states,parameter,bound,ns,description,exact_ns" << CSV_LINE_END;
+    out << csv_header(TIMING_FIELDS);
     // Each line is put together in one piece, in place, and handed on whole.
     // A field text needs no quotes: it holds digits, signs, a point, "%" and
     // "E" alone.
-    static_assert(FIELD_TEXT_ROOM <= RECENT_TEXT_ROOM && EXACT_TEXT_ROOM <= RECENT_TEXT_ROOM);
+    static_assert(FIELD_TEXT_ROOM <= RECENT_TEXT_ROOM && SHORTEST_TEXT_ROOM <= RECENT_TEXT_ROOM);
     const std::size_t line_room =
         parts.longest + 2 * RECENT_TEXT_ROOM + CSV_LINE_END.size() + BLOCK - 1;
     RecentTexts<std::uint32_t> fields;
-    RecentTexts<std::uint32_t> exacts;
+    RecentTexts<std::uint32_t> shortest;
     for_each_computed(timings, [&](const Combination& combination, const TimingTable& table) {
         const BlockText entries(csv_field(free_format_trimmed(combination.xtal_mhz)) + ',' +
                                 csv_field(free_format_trimmed(combination.wait_states)) + ',');
@@ -59,11 +56,11 @@ void write_csv(const BatchTimings& timings, TextPieces& out) {
             char* at = put_blocks(out.room(entries.size() + line_room), entries.view());
             at = put_blocks(at, parts.before_value[row].view());
             at = put_blocks(at, fields.of(value.pattern(), [&](char* text) {
-                return trimmed_field_text(value, text);
+                return write_trimmed_field_text(value, text);
             }));
             at = put_blocks(at, parts.after_value[row].view());
-            at = put_blocks(at, exacts.of(value.pattern(), [&](char* text) {
-                return exact_single_text(value, text);
+            at = put_blocks(at, shortest.of(value.pattern(), [&](char* text) {
+                return write_shortest_text(value, text);
             }));
             out.keep(std::ranges::copy(CSV_LINE_END, at).out);
             ++row;
@@ -79,11 +76,10 @@ void write_json(const BatchTimings& timings, TextPieces& out) {
                    ", \"bound\": " + json_string(p.bound) + ", \"ns\": ";
         },
         [](std::string_view text) { return ", \"description\": " + json_string(text); });
-    out << "[";
-    std::string_view separator = "\n";
+    JsonLines lines(out);
     for_each_computed(timings, [&](const Combination& combination, const TimingTable& table) {
         const std::string entries =
-            "  {\"xtal_mhz\": " + json_number(free_format_trimmed(combination.xtal_mhz)) +
+            "\"xtal_mhz\": " + json_number(free_format_trimmed(combination.xtal_mhz)) +
             ", \"wait_states\": " + json_number(free_format_trimmed(combination.wait_states));
         std::size_t row = 0;
         for (const TimingRow& computed : parameter_rows(table)) {
@@ -91,14 +87,13 @@ void write_json(const BatchTimings& timings, TextPieces& out) {
             const std::string_view shown = trimmed(field);
             // The "%" of a value too wide is no number's character.
             const std::string value = overflowed(shown) ? json_string(shown) : std::string(shown);
-            out << separator << entries << parts.before_value[row].view() << value
-                << parts.after_value[row].view()
-                << ", \"exact_ns\": " << exact_single_text(computed.value_ns) << "}";
-            separator = ",\n";
+            lines.object(entries, parts.before_value[row].view(), value,
+                         parts.after_value[row].view(),
+                         ", \"exact_ns\": ", shortest_text(computed.value_ns));
             ++row;
         }
     });
-    out << "\n]\n";
+    lines.close();
 }
 
 }  // namespace acbus

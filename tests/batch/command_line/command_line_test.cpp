@@ -1,7 +1,7 @@
 // Reading the program's arguments: which action they ask for, the values of
 // the lists, and the one-line usage errors.
 
-#include "batch/command_line.h"
+#include "batch/command_line/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,6 @@ TEST(CommandLine, HelpAndVersionAnswerAtOnceFromLeftToRight) {
     EXPECT_EQ(read_command_line({"--help", "--bogus"}).action, Action::help);
     EXPECT_EQ(read_command_line({"-x", "16", "--version", "-w"}).action, Action::version);
     EXPECT_EQ(read_command_line({"--bogus", "--help"}).action, Action::usage_error);
-    EXPECT_TRUE(help_text().starts_with("Usage: acbus\n"));
     EXPECT_TRUE(version_text().starts_with("acbus "));
 }
 

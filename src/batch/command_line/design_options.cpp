@@ -1,9 +1,9 @@
-#include "batch/design_value_list.h"
+#include "batch/command_line/design_options.h"
 
 #include <cctype>
 
-#include "batch/format_text.h"
-#include "batch/value_list.h"
+#include "batch/command_line/value_list.h"
+#include "print/number_text.h"
 
 namespace acbus {
 namespace {
@@ -12,12 +12,6 @@ namespace {
 // name (a log, a disk image) from filling memory or the terminal.
 constexpr std::size_t MOST_FILE_BYTES = 64 * 1024;
 constexpr std::size_t MOST_LINE_BYTES = 1024;
-
-std::string_view without_blanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 bool is_digit(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
@@ -43,7 +37,7 @@ std::optional<std::string> read_item(const Place& place, std::string_view item,
                                      DesignValues& values) {
     const auto quote = [&](std::string_view text) { return quoted(text, place.charset); };
     const std::size_t equals = item.find('=');
-    const std::string_view name = without_blanks(item.substr(0, equals));
+    const std::string_view name = trimmed(item.substr(0, equals));
     if (name.empty()) return place.where + "item " + quote(item) + " has no name";
     const std::optional<DesignValue> value = value_named(place.source, name);
     if (!value)
@@ -53,8 +47,8 @@ std::optional<std::string> read_item(const Place& place, std::string_view item,
     const std::string named = place.where + std::string(name_of(*value).name);
     if (equals == std::string_view::npos) return named + " has no value";
     const std::string_view text = item.substr(equals + 1);
-    const std::string shown = quote(without_blanks(text));
-    if (without_blanks(text).empty()) return named + " has no value";
+    const std::string shown = quote(trimmed(text));
+    if (trimmed(text).empty()) return named + " has no value";
     if (values[*value])
         return named + " is given twice" +
                (name == name_of(*value).name ? "" : " (as " + quote(name) + ")");
@@ -75,12 +69,12 @@ std::optional<std::string> decimal_comma(const Place& place, std::string_view pr
     const std::size_t equals = previous.find('=');
     if (equals == std::string_view::npos || item.find('=') != std::string_view::npos)
         return std::nullopt;
-    const std::string_view whole = without_blanks(previous.substr(equals + 1));
-    const std::string_view fraction = without_blanks(item);
+    const std::string_view whole = trimmed(previous.substr(equals + 1));
+    const std::string_view fraction = trimmed(item);
     if (whole.empty() || !is_digit(whole.back()) || fraction.empty() || !is_digit(fraction.front()))
         return std::nullopt;
     const std::optional<DesignValue> value =
-        value_named(place.source, without_blanks(previous.substr(0, equals)));
+        value_named(place.source, trimmed(previous.substr(0, equals)));
     if (!value) return std::nullopt;
     const std::string text = std::string(whole) + "," + std::string(fraction);
     return place.where + std::string(name_of(*value).name) + " value " +
@@ -126,7 +120,7 @@ std::optional<std::string> read_file(const Place& place, std::string_view path,
         if (content.size() > MOST_LINE_BYTES)
             return line + " is longer than " + std::to_string(MOST_LINE_BYTES / 1024) + " KiB";
         content = content.substr(0, content.find('#'));
-        if (without_blanks(content).empty()) continue;
+        if (trimmed(content).empty()) continue;
         if (auto error = read_item({line + ": ", place.source, place.charset}, content, values))
             return error;
     }

@@ -8,13 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/value_list.h"
+#include "batch/command_line/value_list.h"
+#include "batch/output_format.h"
 #include "console/argument_sources.h"
 #include "design/design_values.h"
 
 namespace acbus {
-
-enum class OutputFormat { report, table, csv, json, svg, html };
 
 // --device, --board and --solve: the design checks, or the questions the
 // solver answers, instead of the timings.
@@ -48,7 +47,6 @@ struct CommandLine {
 CommandLine read_command_line(const std::vector<std::string_view>& arguments,
                               const ArgumentSources& sources);
 
-std::string_view help_text();
 std::string_view version_text();
 
 }  // namespace acbus

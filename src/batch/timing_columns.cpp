@@ -1,8 +1,9 @@
-#include "batch/table_format.h"
+#include "batch/timing_columns.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "print/number_text.h"
 #include "print/print_channel.h"
 
 namespace acbus {

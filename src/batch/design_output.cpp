@@ -1,4 +1,4 @@
-#include "batch/design_formats.h"
+#include "batch/design_output.h"
 
 #include <algorithm>
 #include <array>
@@ -7,16 +7,17 @@
 #include <span>
 #include <vector>
 
+#include "batch/csv_json_text.h"
 #include "batch/line_blocks.h"
 #include "design/check_text.h"
 #include "pictures/html_page.h"
 #include "pictures/timing_picture.h"
-#include "print/exact_text.h"
+#include "print/combination_text.h"
+#include "print/number_text.h"
 
 namespace acbus {
 namespace {
 
-constexpr std::string_view CSV_LINE_END = "\r\n";
 constexpr std::string_view COLUMN_GAP = "  ";
 
 // ---- the table -------------------------------------------------------------
@@ -46,18 +47,13 @@ void write_columns(const std::vector<Align>& align,
     for (const auto& line : lines) write_row(align, width, line, out);
 }
 
-std::string combination_heading(const Combination& combination) {
-    const std::string wait = free_format_trimmed(combination.wait_states);
-    return free_format_trimmed(combination.xtal_mhz) + " MHz, " + wait +
-           (wait == "1" ? " wait state" : " wait states");
-}
-
 void write_check_table(const BatchRequest& request, TextPieces& out) {
     const std::vector<Align> align = {Align::left,  Align::right, Align::right,
                                       Align::right, Align::left,  Align::left};
     for_each_checked(request, [&](const Combination& combination, const TimingTable&,
                                   const CheckResults& checks) {
-        out << combination_heading(combination) << ", times in ns\n";
+        out << combination_heading(combination.xtal_mhz, combination.wait_states)
+            << ", times in ns\n";
         std::vector<std::vector<std::string>> lines = {
             {"check", "available", "required", "margin", "result", "mended"}};
         for (const CheckResult& r : checks.results())
@@ -69,7 +65,8 @@ void write_check_table(const BatchRequest& request, TextPieces& out) {
     });
     for_each_checked(request, [&](const Combination& combination, const TimingTable&,
                                   const CheckResults& checks) {
-        std::string line = combination_heading(combination) + ": ";
+        std::string line =
+            combination_heading(combination.xtal_mhz, combination.wait_states) + ": ";
         if (checks.all_pass) {
             line += "pass";
         } else {
@@ -121,28 +118,30 @@ SolverRow fastest_row(const WaitStateAnswer& a) {
             check_margin(a.answer.binding)};
 }
 
-void widen(std::array<std::size_t, 4>& widths, const SolverRow& row) {
+using SolverWidths = std::array<std::size_t, 4>;
+
+void widen(SolverWidths& widths, const SolverRow& row) {
     for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
 }
 
-void write_fewest_table(const BatchRequest& request, const DesignSurvey& survey, TextPieces& out) {
-    write_row(SOLVER_ALIGN, survey.widths, fewest_header(), out);
+void write_fewest_table(const BatchRequest& request, const SolverWidths& widths, TextPieces& out) {
+    write_row(SOLVER_ALIGN, widths, fewest_header(), out);
     for_each_fewest(request, [&](const CrystalAnswer& a) {
-        write_row(SOLVER_ALIGN, survey.widths, fewest_row(a), out);
+        write_row(SOLVER_ALIGN, widths, fewest_row(a), out);
     });
 }
 
-void write_fastest_table(const BatchRequest& request, const DesignSurvey& survey, TextPieces& out) {
-    write_row(SOLVER_ALIGN, survey.widths, fastest_header(), out);
+void write_fastest_table(const BatchRequest& request, const SolverWidths& widths, TextPieces& out) {
+    write_row(SOLVER_ALIGN, widths, fastest_header(), out);
     for_each_fastest(request, [&](const WaitStateAnswer& a) {
-        write_row(SOLVER_ALIGN, survey.widths, fastest_row(a), out);
+        write_row(SOLVER_ALIGN, widths, fastest_row(a), out);
     });
 }
 
 // ---- CSV and JSON ----------------------------------------------------------
 
 std::string exact_or_empty(const std::optional<CheckResult>& result) {
-    return result ? exact_binary64_text(result->margin_ns) : std::string();
+    return result ? shortest_text(result->margin_ns) : std::string();
 }
 
 // A check's fields before its times and after them, for each result.
@@ -172,14 +171,12 @@ CheckCsvParts check_csv_parts() {
 }
 
 void write_check_csv(const BatchRequest& request, TextPieces& out) {
-    out << "xtal_mhz,wait_states,check,available_ns,required_ns,margin_ns,result,"
-           "mended_by_wait_states"
-        << CSV_LINE_END;
+    out << csv_header(CHECK_FIELDS);
     // Each line is put together in one piece, in place, and handed on whole;
     // a check's required time is the same in every combination.
     const CheckCsvParts parts = check_csv_parts();
-    const std::size_t line_room = parts.longest + 3 * EXACT_TEXT_ROOM + 2 + BLOCK - 1;
-    static_assert(EXACT_TEXT_ROOM <= RECENT_TEXT_ROOM);
+    const std::size_t line_room = parts.longest + 3 * SHORTEST_TEXT_ROOM + 2 + BLOCK - 1;
+    static_assert(SHORTEST_TEXT_ROOM <= RECENT_TEXT_ROOM);
     RecentTexts<std::uint64_t> required;
     for_each_checked(request, [&](const Combination& combination, const TimingTable&,
                                   const CheckResults& checks) {
@@ -189,21 +186,21 @@ void write_check_csv(const BatchRequest& request, TextPieces& out) {
             const auto check = static_cast<std::size_t>(r.check - design_checks().data());
             char* at = put_blocks(out.room(entries.size() + line_room), entries.view());
             at = put_blocks(at, parts.name[check].view());
-            at = exact_binary64_text(r.available_ns, at);
+            at = write_shortest_text(r.available_ns, at);
             *at++ = ',';
             at = put_blocks(
                 at, required.of(std::bit_cast<std::uint64_t>(r.required_ns), [&](char* text) {
-                    return exact_binary64_text(r.required_ns, text);
+                    return write_shortest_text(r.required_ns, text);
                 }));
             *at++ = ',';
-            at = exact_binary64_text(r.margin_ns, at);
+            at = write_shortest_text(r.margin_ns, at);
             out.keep(put_blocks(at, parts.ends[check][r.passes ? 1 : 0].view()));
         }
     });
 }
 
 void write_fewest_csv(const BatchRequest& request, TextPieces& out) {
-    out << "xtal_mhz,wait_states,check,margin_ns" << CSV_LINE_END;
+    out << csv_header(FEWEST_WAIT_STATES_FIELDS);
     for_each_fewest(request, [&](const CrystalAnswer& a) {
         out << csv_field(free_format_trimmed(a.xtal_mhz)) << ","
             << (a.answer.wait_states ? csv_field(free_format_trimmed(*a.answer.wait_states)) : "")
@@ -213,7 +210,7 @@ void write_fewest_csv(const BatchRequest& request, TextPieces& out) {
 }
 
 void write_fastest_csv(const BatchRequest& request, TextPieces& out) {
-    out << "wait_states,xtal_mhz,check,margin_ns" << CSV_LINE_END;
+    out << csv_header(FASTEST_CRYSTAL_FIELDS);
     for_each_fastest(request, [&](const WaitStateAnswer& a) {
         out << csv_field(free_format_trimmed(a.wait_states)) << ","
             << (a.answer.khz ? khz_text(*a.answer.khz) : "") << ","
@@ -221,19 +218,6 @@ void write_fastest_csv(const BatchRequest& request, TextPieces& out) {
             << CSV_LINE_END;
     });
 }
-
-// One object a line, in an array whose brackets stand on lines of their own.
-struct JsonLines {
-    TextPieces& out;
-    std::string_view separator = "\n";
-
-    explicit JsonLines(TextPieces& pieces) : out(pieces) { out << "["; }
-    void object(const std::string& fields) {
-        out << separator << "  {" << fields << "}";
-        separator = ",\n";
-    }
-    void close() { out << "\n]\n"; }
-};
 
 std::string json_or_null(const std::optional<std::string>& number) {
     return number ? *number : "null";
@@ -248,9 +232,9 @@ void write_check_json(const BatchRequest& request, TextPieces& out) {
             ", \"wait_states\": " + json_number(free_format_trimmed(combination.wait_states));
         for (const CheckResult& r : checks.results())
             lines.object(entries + ", \"check\": " + json_string(r.check->name) +
-                         ", \"available_ns\": " + exact_binary64_text(r.available_ns) +
-                         ", \"required_ns\": " + exact_binary64_text(r.required_ns) +
-                         ", \"margin_ns\": " + exact_binary64_text(r.margin_ns) +
+                         ", \"available_ns\": " + shortest_text(r.available_ns) +
+                         ", \"required_ns\": " + shortest_text(r.required_ns) +
+                         ", \"margin_ns\": " + shortest_text(r.margin_ns) +
                          ", \"result\": " + json_string(result_word(r)) +
                          ", \"mended_by_wait_states\": " + json_string(mended_word(r)));
     });
@@ -259,7 +243,7 @@ void write_check_json(const BatchRequest& request, TextPieces& out) {
 
 std::string json_check(const std::optional<CheckResult>& result) {
     return ", \"check\": " + (result ? json_string(result->check->name) : "null") +
-           ", \"margin_ns\": " + (result ? exact_binary64_text(result->margin_ns) : "null");
+           ", \"margin_ns\": " + (result ? shortest_text(result->margin_ns) : "null");
 }
 
 void write_fewest_json(const BatchRequest& request, TextPieces& out) {
@@ -293,7 +277,8 @@ void write_check_pictures(const BatchRequest& request, TextPieces& out) {
     for_each_checked(request, [&](const Combination& combination, const TimingTable& table,
                                   const CheckResults& checks) {
         if (!page) {
-            out << timing_svg(combination.xtal_mhz, combination.wait_states, table, &checks);
+            out << timing_svg(combination.xtal_mhz, combination.wait_states, table, &checks,
+                              &request.design.values);
             return;
         }
         const FastestCrystal fastest =
@@ -322,22 +307,22 @@ DesignSurvey survey_design(const BatchRequest& request, const DesignFault& fault
                 noted);
             break;
         case DesignQuestion::fewest_wait_states:
-            widen(survey.widths, fewest_header());
+            widen(survey.widths_, fewest_header());
             for_each_fewest(
                 request,
                 [&](const CrystalAnswer& a) {
                     survey.all_met = survey.all_met && a.answer.wait_states.has_value();
-                    widen(survey.widths, fewest_row(a));
+                    widen(survey.widths_, fewest_row(a));
                 },
                 noted);
             break;
         case DesignQuestion::fastest_crystal:
-            widen(survey.widths, fastest_header());
+            widen(survey.widths_, fastest_header());
             for_each_fastest(
                 request,
                 [&](const WaitStateAnswer& a) {
                     survey.all_met = survey.all_met && a.answer.khz.has_value();
-                    widen(survey.widths, fastest_row(a));
+                    widen(survey.widths_, fastest_row(a));
                 },
                 noted);
             break;
@@ -364,9 +349,9 @@ void write_design(const BatchRequest& request, const DesignSurvey& survey,
         case OutputFormat::report:  // refused with --device; the table stands in
             if (question == DesignQuestion::checks) write_check_table(request, out);
             if (question == DesignQuestion::fewest_wait_states)
-                write_fewest_table(request, survey, out);
+                write_fewest_table(request, survey.widths_, out);
             if (question == DesignQuestion::fastest_crystal)
-                write_fastest_table(request, survey, out);
+                write_fastest_table(request, survey.widths_, out);
             break;
         case OutputFormat::svg:
         case OutputFormat::html:  // refused with --solve

@@ -5,8 +5,8 @@
 // the report file writes them, without the blanks around them.
 
 #include "batch/combination_timings.h"
-#include "batch/command_line.h"
 #include "batch/format_text.h"
+#include "batch/output_format.h"
 
 namespace acbus {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/quoted_argument.h"
+#include "batch/command_line/quoted_argument.h"
 #include "numbers/single.h"
 
 namespace acbus {

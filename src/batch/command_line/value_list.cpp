@@ -1,4 +1,4 @@
-#include "batch/value_list.h"
+#include "batch/command_line/value_list.h"
 
 #include "console/runtime_error.h"
 #include "numbers/parse_number.h"

@@ -1,4 +1,4 @@
-#include "batch/quoted_argument.h"
+#include "batch/command_line/quoted_argument.h"
 
 #include <array>
 #include <cstdint>

@@ -1,0 +1,208 @@
+#include "batch/command_line/command_line.h"
+
+#include <optional>
+
+#include "batch/command_line/design_options.h"
+#include "batch/command_line/value_list.h"
+#include "pictures/timing_picture.h"
+#include "print/number_text.h"
+
+namespace acbus {
+namespace {
+
+constexpr std::string_view VERSION = "acbus " ACBUS_VERSION "\n";
+
+constexpr std::string_view SEE_HELP = " (see acbus --help)";
+
+CommandLine usage_error(std::string message) {
+    CommandLine command;
+    command.action = CommandLine::Action::usage_error;
+    command.usage_error = std::move(message);
+    return command;
+}
+
+CommandLine answer(CommandLine::Action action) {
+    CommandLine command;
+    command.action = action;
+    return command;
+}
+
+std::optional<OutputFormat> format_named(std::string_view name) {
+    if (name == "report") return OutputFormat::report;
+    if (name == "table") return OutputFormat::table;
+    if (name == "csv") return OutputFormat::csv;
+    if (name == "json") return OutputFormat::json;
+    if (name == "svg") return OutputFormat::svg;
+    if (name == "html") return OutputFormat::html;
+    return std::nullopt;
+}
+
+// The options that take a value, by their long name.
+enum class Valued { xtal, wait, format, device, board };
+
+struct Option {
+    Valued kind;
+    std::string_view spelled;                  // as given, for messages
+    std::optional<std::string_view> attached;  // the value after "=", if any
+};
+
+std::optional<Option> valued_option(std::string_view argument) {
+    if (argument == "-x") return Option{Valued::xtal, argument, std::nullopt};
+    if (argument == "-w") return Option{Valued::wait, argument, std::nullopt};
+    for (auto [name, kind] : {std::pair{std::string_view("--xtal"), Valued::xtal},
+                              std::pair{std::string_view("--wait"), Valued::wait},
+                              std::pair{std::string_view("--format"), Valued::format},
+                              std::pair{std::string_view("--device"), Valued::device},
+                              std::pair{std::string_view("--board"), Valued::board}}) {
+        if (argument == name) return Option{kind, name, std::nullopt};
+        if (argument.starts_with(name) && argument.size() > name.size() &&
+            argument[name.size()] == '=')
+            return Option{kind, name, argument.substr(name.size() + 1)};
+    }
+    return std::nullopt;
+}
+
+bool any_device_value(const DesignValues& values) {
+    for (const ValueName& name : value_names())
+        if (name.source == ValueSource::device && values[name.value]) return true;
+    return false;
+}
+
+// What a design check or a question to the solver needs of the other options.
+std::optional<std::string> design_request_error(const BatchRequest& batch, bool xtal_given,
+                                                bool wait_given,
+                                                std::optional<OutputFormat> format) {
+    const DesignRequest& design = batch.design;
+    if (!design.device_given)
+        return std::string(design.solve ? "--solve" : "--board") + " needs --device" +
+               std::string(SEE_HELP);
+    if (!any_device_value(design.values)) return "--device gives no value";
+    if (design.solve ? !xtal_given && !wait_given : !xtal_given || !wait_given)
+        return std::string(design.solve ? "--solve needs --xtal, --wait or both"
+                                        : "a design check needs both --xtal and --wait") +
+               std::string(SEE_HELP);
+    if (batch.write_report_file) return std::string("--report does not go with --device");
+    if (format == OutputFormat::report)
+        return std::string(
+            "--format report does not go with --device: table, csv, json, svg or html");
+    if (design.solve && (format == OutputFormat::svg || format == OutputFormat::html))
+        return "--format " + std::string(format == OutputFormat::svg ? "svg" : "html") +
+               " does not go with --solve: table, csv or json";
+    return std::nullopt;
+}
+
+// The first combination a picture cannot show, named by its value.
+std::optional<std::string> undrawable(const BatchRequest& batch, MessageCharset charset) {
+    std::optional<std::string> error;
+    for_each_value(batch.xtal_mhz, [&](Single xtal) {
+        for_each_value(batch.wait_states, [&](Single wait) {
+            if (error) return;
+            if (auto needs = not_drawable(xtal, wait))
+                error = "a picture needs " + *needs + ", not --xtal " +
+                        quoted(free_format_trimmed(xtal), charset) + " --wait " +
+                        quoted(free_format_trimmed(wait), charset);
+        });
+    });
+    return error;
+}
+
+// What the pictures need: one combination for an SVG, and combinations each
+// of them can draw.
+std::optional<std::string> picture_error(const BatchRequest& batch, MessageCharset charset) {
+    if (batch.format != OutputFormat::svg && batch.format != OutputFormat::html)
+        return std::nullopt;
+    if (batch.format == OutputFormat::svg && batch.xtal_mhz.count * batch.wait_states.count != 1)
+        return std::string("--format svg takes one crystal and one wait-state value");
+    return undrawable(batch, charset);
+}
+
+}  // namespace
+
+CommandLine read_command_line(const std::vector<std::string_view>& arguments,
+                              const ArgumentSources& sources) {
+    if (arguments.empty()) return answer(CommandLine::Action::dialogue);
+    CommandLine command;
+    command.action = CommandLine::Action::batch;
+    BatchRequest& batch = command.batch;
+    bool xtal_given = false;
+    bool wait_given = false;
+    std::optional<OutputFormat> format;
+    for (std::size_t next = 0; next < arguments.size(); ++next) {
+        const std::string_view argument = arguments[next];
+        if (argument == "--help") return answer(CommandLine::Action::help);
+        if (argument == "--version") return answer(CommandLine::Action::version);
+        if (argument == "--report") {
+            batch.write_report_file = true;
+            continue;
+        }
+        if (argument == "--solve") {
+            batch.design.solve = true;
+            continue;
+        }
+        const std::optional<Option> option = valued_option(argument);
+        if (!option)
+            return usage_error("unknown argument " + quoted(argument, sources.charset) +
+                               std::string(SEE_HELP));
+        std::string_view value;
+        if (option->attached) {
+            value = *option->attached;
+        } else if (next + 1 < arguments.size()) {
+            value = arguments[++next];
+        } else {
+            return usage_error(std::string(option->spelled) + " needs a value" +
+                               std::string(SEE_HELP));
+        }
+        std::optional<std::string> error;
+        switch (option->kind) {
+            case Valued::xtal:
+                xtal_given = true;
+                error = add_value_list(option->spelled, value, sources.charset, batch.xtal_mhz);
+                break;
+            case Valued::wait:
+                wait_given = true;
+                error = add_value_list(option->spelled, value, sources.charset, batch.wait_states);
+                break;
+            case Valued::format:
+                format = format_named(value);
+                if (!format)
+                    error = "unknown format " + quoted(value, sources.charset) +
+                            ": report, table, csv, json, svg or html";
+                break;
+            case Valued::device:
+                batch.design.device_given = true;
+                error = read_design_values(option->spelled, ValueSource::device, value, sources,
+                                           batch.design.values);
+                break;
+            case Valued::board:
+                batch.design.board_given = true;
+                error = read_design_values(option->spelled, ValueSource::board, value, sources,
+                                           batch.design.values);
+                break;
+        }
+        if (error) return usage_error(*error);
+    }
+    if (batch.design.device_given || batch.design.board_given || batch.design.solve) {
+        std::optional<std::string> error =
+            design_request_error(batch, xtal_given, wait_given, format);
+        if (error) return usage_error(*error);
+        if (auto bounds = delay_bounds_error(batch.design.values)) return usage_error(*bounds);
+        batch.format = format.value_or(OutputFormat::table);
+        if (auto unfit = picture_error(batch, sources.charset)) return usage_error(*unfit);
+        return command;
+    }
+    if (!xtal_given || !wait_given)
+        return usage_error("a run without the dialogue needs both --xtal and --wait" +
+                           std::string(SEE_HELP));
+    const std::uint64_t combinations = batch.xtal_mhz.count * batch.wait_states.count;
+    if (batch.write_report_file && combinations != 1)
+        return usage_error("--report takes one crystal and one wait-state value");
+    batch.format = format.value_or(combinations == 1 ? OutputFormat::report : OutputFormat::table);
+    if (auto error = picture_error(batch, sources.charset)) return usage_error(*error);
+    return command;
+}
+
+std::string_view version_text() {
+    return VERSION;
+}
+
+}  // namespace acbus
