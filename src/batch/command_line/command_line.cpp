@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "batch/command_line/crystal_options.h"
 #include "batch/command_line/design_options.h"
 #include "batch/command_line/value_list.h"
 #include "pictures/timing_picture.h"
@@ -38,7 +39,7 @@ std::optional<OutputFormat> format_named(std::string_view name) {
 }
 
 // The options that take a value, by their long name.
-enum class Valued { xtal, wait, format, device, board };
+enum class Valued { xtal, wait, format, device, board, tolerance, xtal_max };
 
 struct Option {
     Valued kind;
@@ -53,7 +54,9 @@ std::optional<Option> valued_option(std::string_view argument) {
                               std::pair{std::string_view("--wait"), Valued::wait},
                               std::pair{std::string_view("--format"), Valued::format},
                               std::pair{std::string_view("--device"), Valued::device},
-                              std::pair{std::string_view("--board"), Valued::board}}) {
+                              std::pair{std::string_view("--board"), Valued::board},
+                              std::pair{std::string_view("--tolerance"), Valued::tolerance},
+                              std::pair{std::string_view("--xtal-max"), Valued::xtal_max}}) {
         if (argument == name) return Option{kind, name, std::nullopt};
         if (argument.starts_with(name) && argument.size() > name.size() &&
             argument[name.size()] == '=')
@@ -74,8 +77,11 @@ std::optional<std::string> design_request_error(const BatchRequest& batch, bool 
                                                 std::optional<OutputFormat> format) {
     const DesignRequest& design = batch.design;
     if (!design.device_given)
-        return std::string(design.solve ? "--solve" : "--board") + " needs --device" +
-               std::string(SEE_HELP);
+        return std::string(design.solve            ? "--solve"
+                           : design.board_given     ? "--board"
+                           : design.tolerance_given ? "--tolerance"
+                                                    : "--xtal-max") +
+               " needs --device" + std::string(SEE_HELP);
     if (!any_device_value(design.values)) return "--device gives no value";
     if (design.solve ? !xtal_given && !wait_given : !xtal_given || !wait_given)
         return std::string(design.solve ? "--solve needs --xtal, --wait or both"
@@ -178,10 +184,25 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments,
                 error = read_design_values(option->spelled, ValueSource::board, value, sources,
                                            batch.design.values);
                 break;
+            case Valued::tolerance:
+                if (batch.design.tolerance_given)
+                    return usage_error(std::string(option->spelled) + " is given twice");
+                batch.design.tolerance_given = true;
+                error = read_tolerance(option->spelled, value, sources.charset,
+                                       batch.design.search.tolerance);
+                break;
+            case Valued::xtal_max:
+                if (batch.design.xtal_max_given)
+                    return usage_error(std::string(option->spelled) + " is given twice");
+                batch.design.xtal_max_given = true;
+                error = read_xtal_max(option->spelled, value, sources.charset,
+                                      batch.design.search.fastest_khz);
+                break;
         }
         if (error) return usage_error(*error);
     }
-    if (batch.design.device_given || batch.design.board_given || batch.design.solve) {
+    if (batch.design.device_given || batch.design.board_given || batch.design.solve ||
+        batch.design.tolerance_given || batch.design.xtal_max_given) {
         std::optional<std::string> error =
             design_request_error(batch, xtal_given, wait_given, format);
         if (error) return usage_error(*error);
