@@ -45,16 +45,29 @@ DesignQuestion design_question(const BatchRequest& request) {
 void for_each_checked(const BatchRequest& request, const CheckedCombination& checked,
                       const DesignFault& fault) {
     const BatchTimings timings = batch_timings(request.xtal_mhz, request.wait_states);
-    const auto check = [&](const Combination& combination, const TimingTable& table) {
-        checked(combination,
-                run_checks(parameter_rows(table), combination.wait_states, request.design.values));
-    };
-    if (!fault) return for_each_computed(timings, check);
-    for_each_combination(timings, check, [&](const Combination& combination, int error_code) {
+    const CrystalTolerance& tolerance = request.design.search.tolerance;
+    const auto faulted = [&](const Combination& combination, int error_code) {
         fault(
             named("--xtal", combination.xtal_mhz) + " " + named("--wait", combination.wait_states),
             error_code);
-    });
+    };
+    const auto check = [&](const Combination& combination, const TimingTable& table) {
+        if (!has_tolerance(tolerance))
+            return checked(combination, run_checks(parameter_rows(table), combination.wait_states,
+                                                   request.design.values));
+        // The nominal crystal computes; the band's fastest may still not.
+        std::optional<CheckResults> at;
+        answer_or_fault(
+            fault ? DesignFault([&](const std::string&, int code) { faulted(combination, code); })
+                  : DesignFault(),
+            {}, [&] {
+                at = checks_at(combination.xtal_mhz, combination.wait_states, request.design.values,
+                               tolerance);
+            });
+        if (at) checked(combination, *at);
+    };
+    if (!fault) return for_each_computed(timings, check);
+    for_each_combination(timings, check, faulted);
 }
 
 void for_each_fewest(const BatchRequest& request,
@@ -64,7 +77,8 @@ void for_each_fewest(const BatchRequest& request,
     for_each_value(request.xtal_mhz, [&](Single xtal) {
         std::optional<CrystalAnswer> found;
         answer_or_fault(fault, named("--xtal", xtal), [&] {
-            found = CrystalAnswer{xtal, fewest_wait_states(xtal, counts, request.design.values)};
+            found = CrystalAnswer{xtal, fewest_wait_states(xtal, counts, request.design.values,
+                                                           request.design.search.tolerance)};
         });
         if (found) answered(*found);
     });
@@ -76,7 +90,8 @@ void for_each_fastest(const BatchRequest& request,
     for_each_value(request.wait_states, [&](Single wait) {
         std::optional<WaitStateAnswer> found;
         answer_or_fault(fault, named("--wait", wait), [&] {
-            found = WaitStateAnswer{wait, fastest_crystal(wait, request.design.values)};
+            found = WaitStateAnswer{
+                wait, fastest_crystal(wait, request.design.values, request.design.search)};
         });
         if (found) answered(*found);
     });

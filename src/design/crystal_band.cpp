@@ -16,9 +16,9 @@ bool has_tolerance(const CrystalTolerance& tolerance) {
 
 Single fastest_of_band(Single xtal_mhz, const CrystalTolerance& tolerance) {
     if (!has_tolerance(tolerance) || is_zero(xtal_mhz)) return xtal_mhz;
-    const UInt128 scaled = (static_cast<UInt128>(xtal_mhz.significand()) *
-                            (tolerance.whole + tolerance.parts))
-                           << QUOTIENT_SHIFT;
+    const UInt128 scaled =
+        (static_cast<UInt128>(xtal_mhz.significand()) * (tolerance.whole + tolerance.parts))
+        << QUOTIENT_SHIFT;
     const UInt128 quotient = scaled / tolerance.whole;
     const bool sticky = scaled % tolerance.whole != 0;
     return round_to_single(xtal_mhz.negative(), quotient,

@@ -124,7 +124,8 @@ FewestWaitStates fewest_found(Calculation& calculation, Single xtal_mhz, const C
     if (up_to_zero.any) {
         at = calculation.checks(xtal_mhz, up_to_zero.least);
         if (at.all_pass) return {up_to_zero.least, least_margin(at.results()), std::nullopt};
-        if (auto unmended = unmended_failure(at.results())) return {std::nullopt, unmended, std::nullopt};
+        if (auto unmended = unmended_failure(at.results()))
+            return {std::nullopt, unmended, std::nullopt};
         if (up_to_zero.most != up_to_zero.least) {
             at = calculation.checks(xtal_mhz, up_to_zero.most);
             if (at.all_pass) {
@@ -141,7 +142,8 @@ FewestWaitStates fewest_found(Calculation& calculation, Single xtal_mhz, const C
     // The most wait states first: what fails there fails with every count.
     const CheckResults most = calculation.checks(xtal_mhz, above_zero.most);
     if (!most.all_pass) {
-        if (auto unmended = unmended_failure(most.results())) return {std::nullopt, unmended, std::nullopt};
+        if (auto unmended = unmended_failure(most.results()))
+            return {std::nullopt, unmended, std::nullopt};
         return {std::nullopt, least_margin(most.results()), std::nullopt};
     }
     if (compare(xtal_mhz, SINGLE_ZERO) == Ordering::less && above_zero.least != above_zero.most) {
@@ -156,13 +158,14 @@ FewestWaitStates fewest_found(Calculation& calculation, Single xtal_mhz, const C
 }  // namespace
 
 FewestWaitStates fewest_wait_states(Single xtal_mhz, const CountList& counts,
-                                    const DesignValues& values,
-                                    const CrystalTolerance& tolerance) {
+                                    const DesignValues& values, const CrystalTolerance& tolerance) {
     Calculation calculation(values, tolerance);
     FewestWaitStates found = fewest_found(calculation, xtal_mhz, counts);
     if (!found.wait_states) return found;
-    const CountsWithin below = counts_within(counts, BELOW_EVERY_KEY, order_key(*found.wait_states));
-    if (below.any) found.needed_for = least_failing(calculation.checks(xtal_mhz, below.most).results());
+    const CountsWithin below =
+        counts_within(counts, BELOW_EVERY_KEY, order_key(*found.wait_states));
+    if (below.any)
+        found.needed_for = least_failing(calculation.checks(xtal_mhz, below.most).results());
     return found;
 }
 
@@ -181,7 +184,8 @@ Single crystal_of_khz(int khz) {
 FastestCrystal fastest_crystal(Single wait_states, const DesignValues& values,
                                const CrystalSearch& search) {
     Calculation calculation(values, search.tolerance);
-    const CheckResults fastest = calculation.checks(crystal_of_khz(search.fastest_khz), wait_states);
+    const CheckResults fastest =
+        calculation.checks(crystal_of_khz(search.fastest_khz), wait_states);
     if (fastest.all_pass)
         return {search.fastest_khz, least_margin(fastest.results()), std::nullopt, true};
     // passes: a crystal known to pass, 0 standing for "none yet"; fails: one
@@ -201,7 +205,8 @@ FastestCrystal fastest_crystal(Single wait_states, const DesignValues& values,
             failing = at;
         }
     }
-    if (passes < SLOWEST_CRYSTAL_KHZ) return {std::nullopt, least_margin(failing.results()), std::nullopt};
+    if (passes < SLOWEST_CRYSTAL_KHZ)
+        return {std::nullopt, least_margin(failing.results()), std::nullopt};
     return {passes, least_margin(passing.results()), least_failing(failing.results())};
 }
 

@@ -96,5 +96,4 @@ FastestCrystal fastest_crystal(Single wait_states, const DesignValues& values,
 CheckResults checks_at(Single xtal_mhz, Single wait_states, const DesignValues& values,
                        const CrystalTolerance& tolerance = {});
 
-
 }  // namespace acbus

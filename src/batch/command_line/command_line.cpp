@@ -77,7 +77,7 @@ std::optional<std::string> design_request_error(const BatchRequest& batch, bool 
                                                 std::optional<OutputFormat> format) {
     const DesignRequest& design = batch.design;
     if (!design.device_given)
-        return std::string(design.solve            ? "--solve"
+        return std::string(design.solve             ? "--solve"
                            : design.board_given     ? "--board"
                            : design.tolerance_given ? "--tolerance"
                                                     : "--xtal-max") +

@@ -106,8 +106,7 @@ std::optional<std::string> read_xtal_max(std::string_view option, std::string_vi
     const std::string named = std::string(option) + " value " + quoted(text, charset);
     const std::string_view given = trimmed(text);
     const std::optional<PlainDecimal> number = plain_decimal(given);
-    if (!number || number->end != given.size())
-        return named + " is not a number of MHz";
+    if (!number || number->end != given.size()) return named + " is not a number of MHz";
     if (number->negative && !number->digits.empty()) return named + " is negative";
     if (number->decimals > 3)
         return named + " is not a whole number of kHz: the crystals go in steps of 0.001 MHz";
