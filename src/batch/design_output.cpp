@@ -128,8 +128,7 @@ SolverRow with_checked_column(const BatchRequest& request, SolverRow row, std::s
 
 SolverRow fewest_header(const BatchRequest& request) {
     return with_checked_column(
-        request,
-        {"XTAL FREQ", "WAIT STATES", "closest to failing", "margin ns", "one count fewer fails on"},
+        request, {"XTAL FREQ", "WAIT STATES", "least margin", "margin ns", "needed for"},
         "checked at");
 }
 
@@ -144,10 +143,9 @@ SolverRow fewest_row(const BatchRequest& request, const CrystalAnswer& a) {
 }
 
 SolverRow fastest_header(const BatchRequest& request) {
-    return with_checked_column(request,
-                               {"WAIT STATES", "fastest XTAL", "closest to failing", "margin ns",
-                                "0.001 MHz faster fails on"},
-                               "checked at");
+    return with_checked_column(
+        request, {"WAIT STATES", "fastest XTAL", "least margin", "margin ns", "limited by"},
+        "checked at");
 }
 
 SolverRow fastest_row(const BatchRequest& request, const WaitStateAnswer& a) {
