@@ -298,6 +298,84 @@ sys.exit(0 if rows == [{"wait_states": 0, "xtal_mhz": None, "check": "address ac
                         "xtal_worst_mhz": None}] else 1)
 PYTHON
 
+# --- the crystal's tolerance and the crystal limit -----------------------------
+# 20 MHz of 100 ppm runs up to 20 x 1.0001 = 20.002 MHz exactly, and the
+# 24-bit value nearest to that is the one an entry of 20.002 gives: every
+# check is that of -x 20.002, to the bit. With one wait state TOSC is
+# 1000 / 20.002 = 49.995: TAVDV = 5 TOSC - 55 = 194.975, TRLDV = 3 TOSC - 22
+# = 127.985, and TRHDZ = TOSC misses the EPROM's 50 ns float time by 0.005.
+run -x 20.002 -w 1 --device "@$examples/eprom-150ns.txt" --format csv
+tr -d '\r' <out | cut -d, -f2- >checks-at-20.002
+run -x 20 -w 1 --device "@$examples/eprom-150ns.txt" --tolerance 100ppm --format csv
+expect_eq "status of 100 ppm on 20 MHz" "$status" 1
+expect_eq "100 ppm on 20 MHz checks exactly 20.002 MHz" "$(tr -d '\r' <out | cut -d, -f2-)" \
+    "$(cat checks-at-20.002)"
+expect_eq "the crystal checked at 100 ppm" "$(tr -d '\r' <out | cut -d, -f1,9 | sort -u)" \
+    "20,20.002
+xtal_mhz,xtal_worst_mhz"
+# Without wait states nothing passes at 20 MHz; with one only the float time,
+# which no count mends, fails: --solve has no count for the band. Its fastest
+# nominal crystal with one wait state is 19.998: 10484711 / 2^19 x 1.0001 is
+# 10485759.47 / 2^19, which rounds down to 19.999998092651367, where TOSC
+# rounds to 50 + 2^-18; at 19.999 the band reaches 20.001 and TOSC < 50.
+expect_runs \
+    "the checks at the band's fastest crystal" 1 \
+"20 MHz, 1 wait state, checked at 20.002 MHz, times in ns
+check               available  required  margin  result  mended
+address access          195.0     150.0    45.0  pass    yes
+chip-enable access      195.0     150.0    45.0  pass    yes
+output enable           128.0      60.0    68.0  pass    yes
+output float             50.0      50.0    -0.1  fail    no
+
+20 MHz, 1 wait state: fail: output float" "" \
+    "-x 20 -w 1 --device @$examples/eprom-150ns.txt --tolerance 100ppm" \
+    "no count serves the band of 20 MHz" 1 \
+"$fewest_csv
+20,,output float,-0.005001068115234375,,20.002" "" \
+    "--solve -x 20 --device @$examples/eprom-150ns.txt --tolerance 100ppm --format csv" \
+    "the fastest nominal crystal of 100 ppm" 0 \
+"$fastest_csv
+1,19.998,output float,3.814697265625e-06,output float,19.999998" "" \
+    "--solve -w 1 --device @$examples/eprom-150ns.txt --tolerance 100ppm --format csv" \
+    "the band's fastest crystal in the solver's table" 0 \
+"WAIT STATES  fastest XTAL  least margin  margin ns  limited by       checked at
+          1    19.998 MHz  output float        0.0  output float  19.999998 MHz" "" \
+    "--solve -w 1 --device @$examples/eprom-150ns.txt --tolerance 100ppm"
+# 8388900 / 2^19 MHz with 0.5 %: 8388900 x 201 / 200 = 8430844.5, a tie,
+# rounds to the even 8430844, 16.08055877685547 (16.080559 reads back to it),
+# not 8430845.
+run -x 16.00055694580078125 -w 0 --device tACC=1 --tolerance 0.5% --format json
+python3 - <<'PYTHON' || fail "a tie of the band's product rounds to even"
+import json, struct, sys
+from fractions import Fraction
+worst = json.load(open("out"))[0]["xtal_worst_mhz"]
+single = Fraction(struct.unpack("<f", struct.pack("<f", worst))[0])
+sys.exit(0 if single == Fraction(8430844, 2**19) else 1)
+PYTHON
+
+# With one wait state TRLDV = 3 TOSC - 22 and TAVDV = 5 TOSC - 55 pass 5 and
+# 10 ns up to 76 MHz: bounded at 50 MHz, where TRLDV is 38, the answer is the
+# bound. Without wait states TRLDV = TOSC - 22 >= 5 stops at 37.037 MHz.
+expect_runs \
+    "an answer at the crystal limit" 0 \
+"WAIT STATES  fastest XTAL  least margin   margin ns  limited by
+          0    37.037 MHz  output enable        0.0  output enable
+          1        50 MHz  output enable       33.0  crystal limit" "" \
+    "--solve -w 0,1 --device tACC=10,tOE=5 --xtal-max 50" \
+    "the crystal limit in json" 0 \
+'[
+  {"wait_states": 1, "xtal_mhz": 50, "check": "output enable", "margin_ns": 33, "limited_by": "crystal limit", "xtal_worst_mhz": 50}
+]' "" \
+    "--solve -w 1 --device tACC=10,tOE=5 --xtal-max=50 --format json"
+# The page plots up to the bound too, and names the crystal checked.
+run -x 60 -w 1 --device tOE=5 --xtal-max 50 --format html
+expect_eq "status of a page beyond the bound" "$status" 0
+grep -q 'No plot: 60 MHz lies outside the crystals searched for the fastest, 0.001 to 50 MHz.' out ||
+    fail "the page's plots follow --xtal-max"
+run -x 20 -w 1 --device tOE=5 --tolerance 100ppm --format html
+grep -q '<td>crystal checked, the fastest of its band</td><td class="number">20.002 MHz</td>' out ||
+    fail "the page names the crystal checked"
+
 # --- CSV and JSON of every kind through real parsers --------------------------
 run -x 12,16 -w 0,1 --device "@$examples/sram-70ns.txt" --board latch=10,decoder=10,buffer=8 \
     --format csv
@@ -537,6 +615,33 @@ check_usage '--board latch_min 6 is above latch 5' \
     -x 16 -w 0 --device tWR=55 --board latch=5,latch_min=6
 printf 'buffer = 2.5\nbuffer_min = 3\n' >board.txt
 check_usage '--board buffer_min 3 is above buffer 2.5' --solve -x 16 --device tDH=40 --board @board.txt
+
+check_usage '--tolerance value "100" has no unit: the tolerance is in ppm or %' \
+    -x 20 -w 1 --device tACC=150 --tolerance 100
+check_usage '--tolerance value "5 ms" is not a decimal number with ppm or % after it' \
+    -x 20 -w 1 --device tACC=150 --tolerance '5 ms'
+check_usage '--tolerance value "ppm" is not a decimal number with ppm or % after it' \
+    -x 20 -w 1 --device tACC=150 --tolerance ppm
+check_usage '--tolerance value "1E2ppm" is not a decimal number with ppm or % after it' \
+    -x 20 -w 1 --device tACC=150 --tolerance 1E2ppm
+check_usage '--tolerance value "-100ppm" is negative' -x 20 -w 1 --device tACC=150 --tolerance=-100ppm
+check_usage '--tolerance value "100%" is not below 100 %' --solve -w 1 --device tACC=150 --tolerance 100%
+check_usage '--tolerance value "1000000ppm" is not below 100 %' \
+    -x 20 -w 1 --device tACC=150 --tolerance 1000000ppm
+check_usage '--tolerance value "1.0000000000001ppm" has more decimals than 12 in ppm' \
+    -x 20 -w 1 --device tACC=150 --tolerance 1.0000000000001ppm
+check_usage '--tolerance is given twice' -x 20 -w 1 --device tACC=150 --tolerance 1% --tolerance 1%
+check_usage '--tolerance needs --device (see acbus --help)' -x 20 -w 1 --tolerance 1%
+check_usage '--tolerance needs a value (see acbus --help)' -x 20 -w 1 --device tACC=150 --tolerance
+check_usage '--xtal-max value "fast" is not a number of MHz' --solve -w 1 --device tACC=150 --xtal-max fast
+check_usage '--xtal-max value "20.0005" is not a whole number of kHz: the crystals go in steps of 0.001 MHz' \
+    --solve -w 1 --device tACC=150 --xtal-max 20.0005
+check_usage '--xtal-max value "0.000" is below 0.001 MHz' --solve -w 1 --device tACC=150 --xtal-max 0.000
+check_usage '--xtal-max value "-5" is negative' --solve -w 1 --device tACC=150 --xtal-max -5
+check_usage '--xtal-max value "1000000.001" is above 1000000 MHz' \
+    --solve -w 1 --device tACC=150 --xtal-max 1000000.001
+check_usage '--xtal-max is given twice' --solve -w 1 --device tACC=150 --xtal-max 50 --xtal-max 60
+check_usage '--xtal-max needs --device (see acbus --help)' -x 20 -w 1 --xtal-max 50
 
 # --- files that cannot be read, and why ---------------------------------------
 check_usage '--device file "missing.txt" cannot be read: No such file or directory' \

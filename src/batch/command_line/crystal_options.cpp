@@ -75,7 +75,8 @@ std::optional<std::string> read_tolerance(std::string_view option, std::string_v
     const std::string named = std::string(option) + " value " + quoted(text, charset);
     const std::string_view given = trimmed(text);
     const std::optional<PlainDecimal> number = plain_decimal(given);
-    if (!number) return named + " is not a tolerance: a number with ppm or % after it";
+    const std::string not_a_tolerance = named + " is not a decimal number with ppm or % after it";
+    if (!number) return not_a_tolerance;
     const std::string_view unit = trimmed(given.substr(number->end));
     int unit_digits = 0;  // 1 ppm is 10^−6, 1 % 10^−2
     if (unit_is(unit, "ppm")) {
@@ -83,8 +84,8 @@ std::optional<std::string> read_tolerance(std::string_view option, std::string_v
     } else if (unit == "%") {
         unit_digits = 2;
     } else {
-        return named + (unit.empty() ? " has no unit" : " has no known unit") +
-               ": the tolerance is in ppm or %";
+        return unit.empty() ? named + " has no unit: the tolerance is in ppm or %"
+                            : not_a_tolerance;
     }
     if (number->negative && !number->digits.empty()) return named + " is negative";
     const int whole_digits = number->decimals + unit_digits;
