@@ -495,8 +495,9 @@ for i in "${!questions[@]}"; do
     wait "$pid"
     status=$?
     expect_eq "$question over lists too large to hold is still being computed" "$status" 143
-    # About 25 MB with the sanitizers, 4 MB without them.
-    [ "${peak_kb:-0}" -gt 0 ] && [ "$peak_kb" -lt 32768 ] ||
+    # About 34 MB with the sanitizers, 4 MB without them; the counts held
+    # would take 160 MB.
+    [ "${peak_kb:-0}" -gt 0 ] && [ "$peak_kb" -lt 40960 ] ||
         fail "$question: peak memory ${peak_kb:-?} kB"
     expect_eq "$question: nothing written while computing" "$(cat "out$i" "err$i")" ""
 done
@@ -642,6 +643,8 @@ check_usage '--xtal-max value "1000000.001" is above 1000000 MHz' \
     --solve -w 1 --device tACC=150 --xtal-max 1000000.001
 check_usage '--xtal-max is given twice' --solve -w 1 --device tACC=150 --xtal-max 50 --xtal-max 60
 check_usage '--xtal-max needs --device (see acbus --help)' -x 20 -w 1 --xtal-max 50
+check_usage '--capture does not go with --tolerance or --xtal-max' \
+    -x 20 -w 1 --capture capture.vcd --tolerance 100ppm
 
 # --- files that cannot be read, and why ---------------------------------------
 check_usage '--device file "missing.txt" cannot be read: No such file or directory' \

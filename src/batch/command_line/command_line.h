@@ -29,6 +29,16 @@ struct DesignRequest {
     CrystalSearch search;
 };
 
+// --capture: a logic analyser's capture checked against one combination.
+struct CaptureRequest {
+    bool given = false;
+    std::string path;
+    std::string channels;   // --channels as given, read when the capture's names are known
+    std::string sample_ns;  // --sample-ns as given; empty: the capture's own step
+    CaptureOpener open;     // from the argument sources
+    MessageCharset charset = MessageCharset::ascii;  // how a message quotes the path
+};
+
 // Holds views into the arguments it was read from.
 struct BatchRequest {
     ValueList xtal_mhz{Ranges::refused, {}, 0};     // in the order given
@@ -36,6 +46,7 @@ struct BatchRequest {
     OutputFormat format = OutputFormat::report;
     bool write_report_file = false;  // --report: ACBUSREP as the dialogue writes it
     DesignRequest design;
+    CaptureRequest capture;
 };
 
 struct CommandLine {
