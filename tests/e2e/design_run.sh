@@ -224,6 +224,11 @@ expect_eq "the fewest wait states of the example EPROM" "$(cat out)" \
    16 MHz            1  output float        12.5  output enable
    20 MHz            1  output float         0.0  address access"
 
+# What the count was needed for: at 16 MHz TAVDV = 132.5 + 125 n and TRLDV =
+# 40.5 + 125 n pass 500 and 300 ns from 3 on; at 2 they fail by 117.5 and 9.5,
+# and address access is the least margin of the two, while TRHDZ = 62.5 is
+# the least margin at 3. Of 9, 0, 5 and 2 the answer is 5, needed for what
+# fails at 2.
 # Ties, the counts searched and the check named when none passes. At 50 MHz
 # TOSC is 20 and TRLDV = TOSC - 22 + 40 n: for the adjacent Singles 13421773,
 # 13421774 and 13421775 / 2^28 (each shown as .05, the last as .05000001)
@@ -242,6 +247,14 @@ expect_runs \
 "$fewest_csv
 50,.05,output enable,0,output enable,50" "" \
     "--solve -x 50 -w 0.050000000745058059692,0.050000004470348358154,0.050000008195638656616 --device tOE=2.384185791015625E-7 --format csv" \
+    "the count needed for the least margin of those that fail one count below" 0 \
+"$fewest_csv
+16,3,output float,0,address access,16" "" \
+    "--solve -x 16 --device tACC=500,tOE=300,tDF=62.5 --format csv" \
+    "the count tried below the answer, not the one below it" 0 \
+"$fewest_csv
+16,5,output float,0,address access,16" "" \
+    "--solve -x 16 -w 9,0,5,2 --device tACC=500,tOE=300,tDF=62.5 --format csv" \
     "15 wait states, the most tried when --wait gives none: 132.5 + 15 x 125" 0 \
 "XTAL FREQ  WAIT STATES  least margin    margin ns  needed for
    16 MHz           15  address access        7.5  address access" "" \
