@@ -2,6 +2,7 @@
 
 #include "console/runtime_error.h"
 #include "print/number_text.h"
+#include "timings/timing_calculation.h"
 #include "timings/timing_table.h"
 
 namespace acbus {
@@ -51,20 +52,22 @@ void for_each_checked(const BatchRequest& request, const CheckedCombination& che
             named("--xtal", combination.xtal_mhz) + " " + named("--wait", combination.wait_states),
             error_code);
     };
+    const auto check_on = [&](const Combination& combination, const TimingTable& table) {
+        checked(combination, table,
+                run_checks(parameter_rows(table), combination.wait_states, request.design.values));
+    };
     const auto check = [&](const Combination& combination, const TimingTable& table) {
-        if (!has_tolerance(tolerance))
-            return checked(combination, run_checks(parameter_rows(table), combination.wait_states,
-                                                   request.design.values));
+        if (!has_tolerance(tolerance)) return check_on(combination, table);
         // The nominal crystal computes; the band's fastest may still not.
-        std::optional<CheckResults> at;
+        std::optional<TimingTable> band;
         answer_or_fault(
             fault ? DesignFault([&](const std::string&, int code) { faulted(combination, code); })
                   : DesignFault(),
             {}, [&] {
-                at = checks_at(combination.xtal_mhz, combination.wait_states, request.design.values,
-                               tolerance);
+                band = computed_timing_table(fastest_of_band(combination.xtal_mhz, tolerance),
+                                             combination.wait_states);
             });
-        if (at) checked(combination, *at);
+        if (band) check_on(combination, *band);
     };
     if (!fault) return for_each_computed(timings, check);
     for_each_combination(timings, check, faulted);

@@ -12,14 +12,12 @@ namespace {
 // writes every value, so nothing of the last combination stays. Each crystal
 // is checked at the fastest of its band.
 struct Calculation {
-    TimingTable table{};
+    TimingTable table = loaded_timing_table();
     const DesignValues& values;
     CrystalTolerance tolerance;
 
     Calculation(const DesignValues& given, const CrystalTolerance& band)
-        : values(given), tolerance(band) {
-        load_timing_table(table);
-    }
+        : values(given), tolerance(band) {}
 
     CheckResults checks(Single xtal_mhz, Single wait_states) {
         compute_timings(table, compute_tosc(fastest_of_band(xtal_mhz, tolerance)), wait_states);
