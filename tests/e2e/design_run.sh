@@ -656,6 +656,10 @@ check_usage '--xtal-max value "1000000.001" is above 1000000 MHz' \
     --solve -w 1 --device tACC=150 --xtal-max 1000000.001
 check_usage '--xtal-max is given twice' --solve -w 1 --device tACC=150 --xtal-max 50 --xtal-max 60
 check_usage '--xtal-max needs --device (see acbus --help)' -x 20 -w 1 --xtal-max 50
+check_usage '--xtal-max goes with --solve --wait alone or --format html' \
+    --solve -x 20 --device tACC=150 --xtal-max 50
+check_usage '--xtal-max goes with --solve --wait alone or --format html' \
+    -x 20 -w 1 --device tACC=150 --xtal-max 50 --format csv
 check_usage '--capture does not go with --tolerance or --xtal-max' \
     -x 20 -w 1 --capture capture.vcd --tolerance 100ppm
 

@@ -104,6 +104,10 @@ std::optional<std::string> design_request_error(const BatchRequest& batch, bool 
                                         : "a design check needs both --xtal and --wait") +
                std::string(SEE_HELP);
     if (batch.write_report_file) return std::string("--report does not go with --device");
+    // The bound reaches only a search for the fastest crystal: the solver's,
+    // and the one behind each plot of the page.
+    if (design.xtal_max_given && !(design.solve && !xtal_given) && format != OutputFormat::html)
+        return std::string("--xtal-max goes with --solve --wait alone or --format html");
     if (format == OutputFormat::report)
         return std::string(
             "--format report does not go with --device: table, csv, json, svg or html");

@@ -15,8 +15,8 @@ namespace {
 
 using Action = CommandLine::Action;
 
-CommandLine with(std::string_view option, std::string_view value) {
-    return read_command_line({"-x", "16", "-w", "0", "--device", "tACC=100", option, value});
+CommandLine with_tolerance(std::string_view value) {
+    return read_command_line({"-x", "16", "-w", "0", "--device", "tACC=100", "--tolerance", value});
 }
 
 TEST(CrystalOptions, AToleranceReadsAsItsExactFraction) {
@@ -38,7 +38,7 @@ TEST(CrystalOptions, AToleranceReadsAsItsExactFraction) {
         {"-0%", 0, 100},
     };
     for (const Row& row : rows) {
-        const CommandLine command = with("--tolerance", row.text);
+        const CommandLine command = with_tolerance(row.text);
         ASSERT_EQ(command.action, Action::batch) << row.text << ": " << command.usage_error;
         const CrystalTolerance& t = command.batch.design.search.tolerance;
         EXPECT_EQ(t.parts, row.parts) << row.text;
@@ -56,7 +56,8 @@ TEST(CrystalOptions, TheBoundReadsAsWholeKhz) {
         {"1000000", 1000000000}, {"007.25", 7250},
     };
     for (const Row& row : rows) {
-        const CommandLine command = with("--xtal-max", row.text);
+        const CommandLine command = read_command_line(
+            {"--solve", "-w", "0", "--device", "tACC=100", "--xtal-max", row.text});
         ASSERT_EQ(command.action, Action::batch) << row.text << ": " << command.usage_error;
         EXPECT_EQ(command.batch.design.search.fastest_khz, row.khz) << row.text;
     }
