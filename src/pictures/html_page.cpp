@@ -71,8 +71,8 @@ std::string inputs(Single xtal_mhz, Single wait_states,
     return out + "</table>\n";
 }
 
-// Each row's work, by the calculation's own steps for the section's crystal
-// and wait states.
+// Each row's work, by the calculation's own steps for the crystal the table
+// was computed at and the section's wait states.
 std::string timing_table(Single xtal_mhz, Single wait_states, const TimingTable& table) {
     std::string out =
         "<h3>Timings</h3>\n<table class=\"timings\">\n<tr><th>parameter</th><th>ns</th>"
@@ -157,7 +157,10 @@ std::string html_section(SectionIds& ids, Single xtal_mhz, Single wait_states,
     std::string out =
         "<section id=\"" + xml_escaped(id) + "\">\n<h2>" + xml_escaped(heading) + "</h2>\n";
     out += inputs(xtal_mhz, wait_states, checks);
-    out += timing_table(xtal_mhz, wait_states, table);
+    // With a tolerance the table was computed at the fastest crystal of the
+    // band, and its work is shown from that crystal's steps.
+    const Single timed_at = checks ? fastest_of_band(xtal_mhz, checks->search.tolerance) : xtal_mhz;
+    out += timing_table(timed_at, wait_states, table);
     out += "<h3>Diagram</h3>\n" + svg_element(timing_diagram(xtal_mhz, wait_states, table,
                                                              checks ? &checks->results : nullptr,
                                                              checks ? &checks->values : nullptr),

@@ -422,6 +422,14 @@ grep -q 'No plot: 60 MHz lies outside the crystals searched for the fastest, 0.0
 run -x 20 -w 1 --device tOE=5 --tolerance 100ppm --format html
 grep -q '<td>crystal checked, the fastest of its band</td><td class="number">20.002 MHz</td>' out ||
     fail "the page names the crystal checked"
+# Its timings are those of the crystal checked, 20.1 MHz for 20 MHz and
+# 0.5 %, and so is their work: TOSC = 1000 / 20.1 = 49.751..., TAVDV max =
+# 149.25... - 55 + 99.50... = 193.76...
+run -x 20 -w 1 --device tDF=50 --tolerance 0.5% --format html
+grep -q '<td class="work">TOSC = 49.8</td>' out ||
+    fail "the page's work of TOSC at the crystal checked"
+grep -q '<td class="work">3·TOSC − 55 + 2·TOSC·n = 149.3 − 55 + 99.5 = 193.8</td>' out ||
+    fail "the page's work of TAVDV max at the crystal checked"
 
 # --- CSV and JSON of every kind through real parsers --------------------------
 run -x 12,16 -w 0,1 --device "@$examples/sram-70ns.txt" --board latch=10,decoder=10,buffer=8 \
