@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "batch/command_line/design_options.h"
+#include "batch/command_line/title_option.h"
 #include "batch/command_line/value_list.h"
 #include "pictures/timing_picture.h"
 #include "print/number_text.h"
@@ -38,7 +39,7 @@ std::optional<OutputFormat> format_named(std::string_view name) {
 }
 
 // The options that take a value, by their long name.
-enum class Valued { xtal, wait, format, device, board };
+enum class Valued { xtal, wait, format, device, board, title };
 
 struct Option {
     Valued kind;
@@ -53,7 +54,8 @@ std::optional<Option> valued_option(std::string_view argument) {
                               std::pair{std::string_view("--wait"), Valued::wait},
                               std::pair{std::string_view("--format"), Valued::format},
                               std::pair{std::string_view("--device"), Valued::device},
-                              std::pair{std::string_view("--board"), Valued::board}}) {
+                              std::pair{std::string_view("--board"), Valued::board},
+                              std::pair{std::string_view("--title"), Valued::title}}) {
         if (argument == name) return Option{kind, name, std::nullopt};
         if (argument.starts_with(name) && argument.size() > name.size() &&
             argument[name.size()] == '=')
@@ -107,10 +109,11 @@ std::optional<std::string> undrawable(const BatchRequest& batch, MessageCharset 
 }
 
 // What the pictures need: one combination for an SVG, and combinations each
-// of them can draw.
+// of them can draw. Only a picture or a page has a title to set.
 std::optional<std::string> picture_error(const BatchRequest& batch, MessageCharset charset) {
     if (batch.format != OutputFormat::svg && batch.format != OutputFormat::html)
-        return std::nullopt;
+        return batch.title ? std::optional<std::string>("--title goes with --format svg or html")
+                           : std::nullopt;
     if (batch.format == OutputFormat::svg && batch.xtal_mhz.count * batch.wait_states.count != 1)
         return std::string("--format svg takes one crystal and one wait-state value");
     return undrawable(batch, charset);
@@ -177,6 +180,10 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments,
                 batch.design.board_given = true;
                 error = read_design_values(option->spelled, ValueSource::board, value, sources,
                                            batch.design.values);
+                break;
+            case Valued::title:
+                error = title_error(value, sources.charset);
+                batch.title = value;
                 break;
         }
         if (error) return usage_error(*error);
