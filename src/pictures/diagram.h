@@ -3,6 +3,7 @@
 // that a test can read without a browser. Every x is a time on the one axis
 // of the picture, origin + t × px_per_ns, for both cycles alike.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -94,6 +95,7 @@ struct Lane {
 
 struct CycleDrawing {
     CycleKind kind;
+    double top;  // of its title's line
     Label title;
     double axis_y;
     double axis_from;
@@ -109,11 +111,27 @@ struct CycleDrawing {
     std::vector<Span> spans;
 };
 
+// What the legend shows, each drawn as the diagram draws it.
+enum class LegendKind { valid, changing, floating, window, dimension, margin_pass, margin_fail };
+
+// One entry of the legend: a sample in its box, and what it means beside it.
+struct LegendEntry {
+    LegendKind kind;
+    double x_from;
+    double x_to;
+    double top;
+    double bottom;
+    Outline outline;  // a signal's stretch: valid, changing or floating
+    Label label;
+};
+
 struct Diagram {
     double width;
     double height;
     double px_per_ns;
     std::vector<CycleDrawing> cycles;
+    std::optional<Label> heading;     // the title given, over the cycles
+    std::vector<LegendEntry> legend;  // under the cycles
 };
 
 // The picture's one font: its size and the advance of every character.

@@ -18,12 +18,18 @@ constexpr std::string_view STYLE = R"(
 .grid{stroke:#b0b0b0;stroke-width:0.5;stroke-dasharray:2 2}
 .axis,.tick{stroke:black;stroke-width:1}
 .window rect{fill:#606060;fill-opacity:0.4;stroke:none}
-.dimension line{stroke:black;stroke-width:1}
+.dimension line,.sample-dimension line{stroke:black;stroke-width:1}
 .dimension .extension{fill:none;stroke:#606060;stroke-width:0.5}
 .tip{fill:black;stroke:none}
-.margin.pass rect{fill:#1a9e1a}
-.margin.fail rect{fill:#d01c1c}
-.title{font-size:13px;font-weight:bold}
+.margin.pass rect,.sample.pass rect{fill:#1a9e1a}
+.margin.fail rect,.sample.fail rect{fill:#d01c1c}
+.title,.heading{font-size:13px;font-weight:bold}
+)";
+
+// A document of its own prints on one sheet, whatever its paper: the view
+// box scaled into the page, its proportions kept.
+constexpr std::string_view PRINTED_ALONE = R"(@page{margin:10mm}
+@media print{svg:root{width:100%;height:100%}}
 )";
 
 // The document as it grows: texts as they are, coordinates to the
@@ -115,10 +121,13 @@ void write_span(Svg& out, const Span& span) {
     out << "</g>\n";
 }
 
-// Each stretch a path of its own, which says what it is and when.
-void write_stretch(Svg& out, const Outline& outline) {
-    out << "<path class=\"" << level_name(outline.level) << "\" data-from-ns=\"" << outline.from_ns
-        << "\" data-to-ns=\"" << outline.to_ns << "\" d=\"";
+// Each stretch a path of its own, which says what it is and, on the time
+// axis, when.
+void write_stretch(Svg& out, const Outline& outline, bool timed = true) {
+    out << "<path class=\"" << level_name(outline.level) << "\"";
+    if (timed)
+        out << " data-from-ns=\"" << outline.from_ns << "\" data-to-ns=\"" << outline.to_ns << "\"";
+    out << " d=\"";
     write_outline(out, outline);
     out << "\"/>\n";
     if (outline.hatching.empty()) return;
@@ -179,6 +188,44 @@ void write_cycle(Svg& out, const CycleDrawing& cycle) {
     out << "</g>\n";
 }
 
+// Each sample in the classes of what it shows, so that it looks the same.
+void write_legend_entry(Svg& out, const LegendEntry& entry) {
+    switch (entry.kind) {
+        case LegendKind::valid:
+        case LegendKind::changing:
+        case LegendKind::floating:
+            out << "<g class=\"trace\">\n";
+            write_stretch(out, entry.outline, false);
+            out << "</g>\n";
+            break;
+        case LegendKind::window:
+        case LegendKind::margin_pass:
+        case LegendKind::margin_fail: {
+            const std::string_view css = entry.kind == LegendKind::window        ? "window"
+                                         : entry.kind == LegendKind::margin_pass ? "sample pass"
+                                                                                 : "sample fail";
+            out << "<g class=\"" << css << "\"><rect x=\"" << entry.x_from << "\" y=\"" << entry.top
+                << "\" width=\"" << entry.x_to - entry.x_from << "\" height=\""
+                << entry.bottom - entry.top << "\"/></g>\n";
+            break;
+        }
+        case LegendKind::dimension:
+            out << "<g class=\"sample-dimension\"><line x1=\"" << entry.x_from << "\" y1=\""
+                << entry.top << "\" x2=\"" << entry.x_to << "\" y2=\"" << entry.top << "\"/>\n";
+            write_tip(out, entry.x_from, entry.top, true);
+            write_tip(out, entry.x_to, entry.top, false);
+            out << "</g>\n";
+            break;
+    }
+    write_text(out, entry.label, "legend-text");
+}
+
+void write_legend(Svg& out, const std::vector<LegendEntry>& legend) {
+    out << "<g class=\"legend\">\n";
+    for (const LegendEntry& entry : legend) write_legend_entry(out, entry);
+    out << "</g>\n";
+}
+
 }  // namespace
 
 std::string_view anchor_name(Anchor anchor) {
@@ -217,7 +264,7 @@ std::string xml_escaped(std::string_view text) {
     return out;
 }
 
-std::string svg_element(const Diagram& diagram, std::string_view title) {
+std::string svg_element(const Diagram& diagram, std::string_view title, bool alone) {
     Svg out;
     out.text.reserve(1 << 16);
     out << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << diagram.width
@@ -227,16 +274,18 @@ std::string svg_element(const Diagram& diagram, std::string_view title) {
         << "\" font-family=\"monospace\" font-size=\"" << FONT_SIZE << "\">\n";
     out << "<title>";
     out.escaped(title) << "</title>\n";
-    out << "<style type=\"text/css\">" << STYLE << "</style>\n";
+    out << "<style type=\"text/css\">" << STYLE << (alone ? PRINTED_ALONE : "") << "</style>\n";
     out << "<rect class=\"paper\" x=\"0\" y=\"0\" width=\"" << diagram.width << "\" height=\""
         << diagram.height << "\" fill=\"white\"/>\n";
+    if (diagram.heading) write_text(out, *diagram.heading, "heading");
     for (const CycleDrawing& cycle : diagram.cycles) write_cycle(out, cycle);
+    write_legend(out, diagram.legend);
     out << "</svg>\n";
     return std::move(out.text);
 }
 
 std::string svg_document(const Diagram& diagram, std::string_view title) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + svg_element(diagram, title);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + svg_element(diagram, title, true);
 }
 
 }  // namespace acbus

@@ -12,8 +12,9 @@
 
 namespace acbus {
 
-// The <svg> element alone, for a page to hold.
-std::string svg_element(const Diagram& diagram, std::string_view title);
+// The <svg> element, for a page to hold, or `alone` as a document's root,
+// which then prints on one sheet.
+std::string svg_element(const Diagram& diagram, std::string_view title, bool alone = false);
 
 // The element as a document of its own, with the XML declaration.
 std::string svg_document(const Diagram& diagram, std::string_view title);
