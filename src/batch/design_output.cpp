@@ -224,20 +224,21 @@ void write_fastest_json(const BatchRequest& request, TextPieces& out) {
 
 void write_check_pictures(const BatchRequest& request, TextPieces& out) {
     const bool page = request.format == OutputFormat::html;
-    if (page) out << html_head();
+    if (page) out << html_head(request.title, &request.design.values);
     SectionIds ids;
     for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
         const TimingTable table =
             computed_timing_table(combination.xtal_mhz, combination.wait_states);
         if (!page) {
             out << timing_svg(combination.xtal_mhz, combination.wait_states, table, &checks,
-                              &request.design.values);
+                              &request.design.values, request.title);
             return;
         }
         const FastestCrystal fastest =
             fastest_crystal(combination.wait_states, request.design.values);
         out << html_section(ids, combination.xtal_mhz, combination.wait_states, table,
-                            SectionChecks{request.design.values, checks, fastest.khz});
+                            SectionChecks{request.design.values, checks, fastest.khz},
+                            request.title);
     });
     if (page) out << html_tail();
 }

@@ -3,6 +3,8 @@
 #include "design/check_text.h"
 #include "design/design_solver.h"
 #include "pictures/check_pictures.h"
+#include "pictures/diagram_layout.h"
+#include "pictures/picture_title.h"
 #include "pictures/plot_layout.h"
 #include "pictures/plot_writer.h"
 #include "pictures/svg_writer.h"
@@ -12,8 +14,6 @@
 
 namespace acbus {
 namespace {
-
-constexpr std::string_view TITLE = "Bus timings of the 8XC196KC";
 
 constexpr std::string_view STYLE = R"(
 body{font-family:sans-serif;color:black;background:white;margin:16px}
@@ -31,9 +31,16 @@ figure{display:inline-block;margin:6px 18px 6px 0}
 figcaption{font-size:12px;max-width:440px}
 )";
 
-// Last, after the plots' rules: what a printed page changes of every picture.
-constexpr std::string_view PRINT_STYLE =
-    R"(@media print{svg{max-width:100%;height:auto}figure{break-inside:avoid}}
+// Last, after the plots' rules: what a printed page changes. The margins
+// suit A4 and Letter alike; a section's inputs and timings fill its first
+// page, each cycle's diagram a page of its own, shrunk to the shorter page's
+// height if need be, and no heading is left at the foot of a page.
+constexpr std::string_view PRINT_STYLE = R"(@page{margin:12mm}
+@media print{body{margin:0}svg{max-width:100%;height:auto}figure{break-inside:avoid}
+h1,h2,h3{break-after:avoid}tr{break-inside:avoid}section+section{break-before:page}
+h2{border-top:none;margin-top:0}
+.diagram{break-before:page;break-after:page;break-inside:avoid;margin:0}
+.diagram svg{width:auto;height:auto;max-width:100%;max-height:245mm}}
 )";
 
 std::string cell(std::string_view text, std::string_view css_class = {}) {
@@ -118,11 +125,18 @@ std::string plots(Single xtal_mhz, Single wait_states, const SectionChecks& chec
 
 }  // namespace
 
-std::string html_head() {
-    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-           std::string(TITLE) + "</title>\n<style>" + std::string(STYLE) + std::string(PLOT_STYLE) +
-           std::string(PRINT_STYLE) + "</style>\n</head>\n<body>\n<h1>" + std::string(TITLE) +
-           "</h1>\n";
+std::string html_head(std::optional<std::string_view> title, const DesignValues* values) {
+    const std::string heading = xml_escaped(title.value_or(DEFAULT_PAGE_TITLE));
+    std::string out =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + heading +
+        "</title>\n<style>" + std::string(STYLE) + std::string(PLOT_STYLE) +
+        std::string(PRINT_STYLE) + "</style>\n</head>\n<body>\n<h1>" + heading + "</h1>\n";
+    if (!values) return out;
+    const std::vector<std::string> parts = parts_lines(*values, std::nullopt);
+    if (parts.empty()) return out;
+    out += "<ul class=\"parts\">\n";
+    for (const std::string& line : parts) out += "<li>" + xml_escaped(line) + "</li>\n";
+    return out + "</ul>\n";
 }
 
 std::string html_tail() {
@@ -130,7 +144,8 @@ std::string html_tail() {
 }
 
 std::string html_section(SectionIds& ids, Single xtal_mhz, Single wait_states,
-                         const TimingTable& table, const std::optional<SectionChecks>& checks) {
+                         const TimingTable& table, const std::optional<SectionChecks>& checks,
+                         std::optional<std::string_view> title) {
     const std::string heading = combination_heading(xtal_mhz, wait_states);
     // A first id ends in the wait states, a whole number, so that no id with
     // a count after it is another section's first.
@@ -141,10 +156,18 @@ std::string html_section(SectionIds& ids, Single xtal_mhz, Single wait_states,
         "<section id=\"" + xml_escaped(id) + "\">\n<h2>" + xml_escaped(heading) + "</h2>\n";
     out += inputs(xtal_mhz, wait_states, checks);
     out += timing_table(table);
-    out += "<h3>Diagram</h3>\n" + svg_element(timing_diagram(xtal_mhz, wait_states, table,
-                                                             checks ? &checks->results : nullptr,
-                                                             checks ? &checks->values : nullptr),
-                                              "Bus cycles, " + heading);
+    // A cycle at a time, each to print whole on a page of its own.
+    const DesignValues* values = checks ? &checks->values : nullptr;
+    const Diagram diagram = timing_diagram(xtal_mhz, wait_states, table,
+                                           checks ? &checks->results : nullptr, values, title);
+    const std::string picture = picture_title(xtal_mhz, wait_states, values, title);
+    for (std::size_t cycle = 0; cycle < diagram.cycles.size(); ++cycle)
+        out += "<div class=\"diagram\">\n" +
+               svg_element(
+                   cycle_alone(diagram, cycle),
+                   std::string(diagram.cycles[cycle].kind == CycleKind::read ? "Read" : "Write") +
+                       " cycle: " + picture) +
+               "</div>\n";
     if (checks) {
         out += check_table(checks->results);
         if (checks->results.count > 0) out += plots(xtal_mhz, wait_states, *checks);
