@@ -1,5 +1,7 @@
 #include "pictures/html_page.h"
 
+#include <algorithm>
+
 #include "design/check_text.h"
 #include "design/design_solver.h"
 #include "pictures/check_pictures.h"
@@ -35,13 +37,26 @@ figcaption{font-size:12px;max-width:440px}
 // suit A4 and Letter alike; a section's inputs and timings fill its first
 // page, each cycle's diagram a page of its own, shrunk to the shorter page's
 // height if need be, and no heading is left at the foot of a page.
-constexpr std::string_view PRINT_STYLE = R"(@page{margin:12mm}
+constexpr std::string_view PRINT_STYLE = R"(@page{margin:10mm}
 @media print{body{margin:0}svg{max-width:100%;height:auto}figure{break-inside:avoid}
 h1,h2,h3{break-after:avoid}tr{break-inside:avoid}section+section{break-before:page}
 h2{border-top:none;margin-top:0}
 .diagram{break-before:page;break-after:page;break-inside:avoid;margin:0}
-.diagram svg{width:auto;height:auto;max-width:100%;max-height:245mm}}
+.diagram svg{width:auto;height:auto;max-width:100%;max-height:255mm}
+.diagram.wide{page:wide}.diagram.wide svg{max-height:185mm}}
+@page wide{size:landscape}
 )";
+
+// Whether a diagram prints larger across a page turned on its side: the
+// paper's sides are about 190 mm and 259 mm inside the margins, on A4 and on
+// Letter alike.
+bool prints_wide(const Diagram& diagram) {
+    constexpr double SHORT_SIDE = 190;
+    constexpr double LONG_SIDE = 259;
+    const double upright = std::min(SHORT_SIDE / diagram.width, LONG_SIDE / diagram.height);
+    const double wide = std::min(LONG_SIDE / diagram.width, SHORT_SIDE / diagram.height);
+    return wide > upright;
+}
 
 std::string cell(std::string_view text, std::string_view css_class = {}) {
     std::string out = "<td";
@@ -161,13 +176,14 @@ std::string html_section(SectionIds& ids, Single xtal_mhz, Single wait_states,
     const Diagram diagram = timing_diagram(xtal_mhz, wait_states, table,
                                            checks ? &checks->results : nullptr, values, title);
     const std::string picture = picture_title(xtal_mhz, wait_states, values, title);
-    for (std::size_t cycle = 0; cycle < diagram.cycles.size(); ++cycle)
-        out += "<div class=\"diagram\">\n" +
-               svg_element(
-                   cycle_alone(diagram, cycle),
-                   std::string(diagram.cycles[cycle].kind == CycleKind::read ? "Read" : "Write") +
-                       " cycle: " + picture) +
-               "</div>\n";
+    for (std::size_t cycle = 0; cycle < diagram.cycles.size(); ++cycle) {
+        const Diagram alone = cycle_alone(diagram, cycle);
+        const std::string_view name =
+            diagram.cycles[cycle].kind == CycleKind::read ? "Read" : "Write";
+        out += std::string(prints_wide(alone) ? "<div class=\"diagram wide\">\n"
+                                              : "<div class=\"diagram\">\n") +
+               svg_element(alone, std::string(name) + " cycle: " + picture) + "</div>\n";
+    }
     if (checks) {
         out += check_table(checks->results);
         if (checks->results.count > 0) out += plots(xtal_mhz, wait_states, *checks);
