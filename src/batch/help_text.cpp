@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "batch/command_line/title_option.h"
 #include "batch/command_line/value_list.h"
 #include "batch/design_output.h"
 #include "batch/format_text.h"
@@ -25,8 +26,9 @@ constexpr std::size_t OPTION_TEXT = 21;
 constexpr std::size_t ITEM_TEXT = 23;
 
 constexpr std::string_view USAGE = R"(Usage: acbus
-       acbus --xtal LIST --wait LIST [--format FORMAT] [--report]
+       acbus --xtal LIST --wait LIST [--format FORMAT] [--title TEXT] [--report]
        acbus --xtal LIST --wait LIST --device TIMES [--board TIMES] [--format F]
+             [--title TEXT]
        acbus --solve --xtal LIST [--wait LIST] --device TIMES [--board TIMES]
              [--format F]
        acbus --solve --wait LIST --device TIMES [--board TIMES] [--format F]
@@ -261,6 +263,10 @@ std::string batch_part() {
                "with their exact values, the diagram, and with --device the checks and each "
                "one's available time against the crystal") +
            option_item(drawn) +
+           option("--title TEXT",
+                  "with svg and html: the title that heads the page and each diagram, written "
+                  "as text (at most " +
+                      std::to_string(MOST_TITLE_BYTES) + " bytes of UTF-8, no control character)") +
            option("--report", "also write ACBUSREP as the dialogue does (one combination only)") +
            option("--help", "show this text") + option("--version", "show the version") + "\n" +
            paragraph(
