@@ -37,6 +37,7 @@ bench:
 	./build/bench/acbus_bench
 	bash bench/batch_csv_vs_awk.sh ./build/bench/acbus
 	bash bench/svg_vs_report.sh ./build/bench/acbus
+	bash bench/capture_vs_wc.sh ./build/bench/acbus
 
 # Every Single through the digits, the free format read back and the value
 # field, against exact references, on every core.

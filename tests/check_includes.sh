@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Each folder of the program may include only the folders below it in the flow
-# (main -> dialogue | batch -> pictures -> design -> timings -> print -> numbers
-# -> console <- platform); main alone picks the host. A folder inside another
-# has a row of its own, and a file follows the row of the innermost folder
-# that has one: batch's runs and writers read the command line, which knows
-# none of them but the output formats. A quoted include outside a file's row
-# fails the test.
+# (main -> dialogue | batch -> waveforms -> pictures -> design -> timings -> print
+# -> numbers -> console <- platform); main alone picks the host. A folder inside
+# another has a row of its own, and a file follows the row of the innermost
+# folder that has one: batch's runs and writers read the command line, which
+# knows none of them but the output formats. A quoted include outside a file's
+# row fails the test.
 set -euo pipefail
 src=${1:?usage: check_includes.sh SRC_DIR}
 cd "$src"
@@ -14,9 +14,10 @@ cd "$src"
 declare -A allowed=(
     [main.cpp]="dialogue batch timings print numbers console platform/process_host.h"
     [dialogue]="dialogue timings print numbers console"
-    [batch]="batch pictures design timings print numbers console"
+    [batch]="batch waveforms pictures design timings print numbers console"
     [batch/command_line]="batch/command_line batch/output_format.h
-                          pictures design timings print numbers console"
+                          waveforms pictures design timings print numbers console"
+    [waveforms]="waveforms pictures design timings print numbers console"
     [pictures]="pictures design timings print numbers console"
     [design]="design timings print numbers console"
     [timings]="timings print numbers console"
@@ -69,7 +70,7 @@ done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"timings/fault_
 while IFS= read -r line; do
     echo "$line: reaches the host from above the console"
     failures=$((failures + 1))
-done < <(grep -rnE '\bhost\.(display|keyboard|files)\b|console/host\.h' dialogue batch pictures design timings numbers print || true)
+done < <(grep -rnE '\bhost\.(display|keyboard|files)\b|console/host\.h' dialogue batch waveforms pictures design timings numbers print || true)
 
 if ((failures > 0)); then
     echo "$failures include(s) against the direction of the flow"

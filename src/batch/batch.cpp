@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "batch/capture_run.h"
 #include "batch/combination_timings.h"
 #include "batch/design_answers.h"
 #include "batch/design_output.h"
@@ -93,6 +94,7 @@ int run_design(const BatchRequest& request, std::ostream& out, std::ostream& err
 // round is kept.
 int run_batch(const BatchRequest& request, const std::function<Host()>& quiet_host,
               std::ostream& out, std::ostream& err) {
+    if (request.capture.given) return run_capture(request, out, err);
     if (request.design.device_given) return run_design(request, out, err);
     const BatchTimings timings = batch_timings(request.xtal_mhz, request.wait_states);
     bool failed = false;

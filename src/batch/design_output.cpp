@@ -311,6 +311,8 @@ void write_design(const BatchRequest& request, const DesignSurvey& survey,
         case OutputFormat::html:  // refused with --solve
             write_check_pictures(request, out);
             break;
+        case OutputFormat::vcd:  // refused with --device
+            break;
     }
     out.flush();
 }

@@ -15,6 +15,7 @@
 #include "design/design_values.h"
 #include "pictures/timing_picture.h"
 #include "timings/timing_table.h"
+#include "waveforms/capture_report.h"
 
 namespace acbus {
 namespace {
@@ -32,6 +33,8 @@ constexpr std::string_view USAGE = R"(Usage: acbus
        acbus --solve --xtal LIST [--wait LIST] --device TIMES [--board TIMES]
              [--format F]
        acbus --solve --wait LIST --device TIMES [--board TIMES] [--format F]
+       acbus --xtal X --wait W --capture FILE [--channels MAP] [--sample-ns NS]
+             [--format F]
        acbus --help | --version
 )";
 
@@ -63,6 +66,8 @@ constexpr std::string_view EXAMPLES = R"(Examples:
   acbus -x 16 -w 0 --device @eprom.txt --board latch=10,buffer=8
   acbus --solve -x 12,16,20 --device tACC=150,tOE=60
   acbus --solve -w 0,1 --device @eprom.txt --format csv
+  acbus -x 16 -w 0 --format vcd >cycles.vcd
+  acbus -x 16 -w 0 --capture bench.sr --channels ALE=D8,RD#=D9,WR#=D10
 )";
 
 std::string blanks(std::size_t count) {
@@ -226,7 +231,7 @@ std::string delay_bounds() {
 }
 
 std::string batch_part() {
-    const std::string drawn = "(svg and html: crystals above 0, 0 to " +
+    const std::string drawn = "(svg, html and vcd: crystals above 0, 0 to " +
                               std::to_string(MAX_DRAWN_WAIT_STATES) + " wait states)";
     return paragraph(
                "Without arguments acbus asks for the crystal frequency and the number of wait "
@@ -262,6 +267,9 @@ std::string batch_part() {
                "html: a page with a section for each combination: the inputs, the timings "
                "with their exact values, the diagram, and with --device the checks and each "
                "one's available time against the crystal") +
+           option_item(
+               "vcd: the read, the write and the read cycle again as a value change dump in "
+               "ps, one wire per signal, for waveform viewers (one combination)") +
            option_item(drawn) +
            option("--title TEXT",
                   "with svg and html: the title that heads the page and each diagram, written "
@@ -282,6 +290,24 @@ std::string batch_part() {
                "string in json, a number otherwise). exact_ns is the shortest decimal that "
                "reads back to the computed value. The crystal and the wait states are written "
                "as the report file writes them (in json with a 0 before a leading point).");
+}
+
+std::string capture_part() {
+    return paragraph("At the bench: does a logic analyser's capture keep the limits?") +
+           option("--capture FILE",
+                  "check every bus cycle of FILE against the limits of one --xtal and --wait: "
+                  "a VCD, a CSV with a header line (a time column in seconds or ns, or a \"; "
+                  "Samplerate:\" comment, then 0 or 1 per channel) or a session zip, told "
+                  "apart by content. Channels are found by name (ALE, RD#, WR#, CLKOUT, "
+                  "READY, AD0-AD15, also RD_N, nRD, RD, D0-D15); ALE and RD# or WR# are "
+                  "needed. Each limit passes, fails, or is unresolved when its worst margin "
+                  "lies within one sample; --format table (the default), csv or json: " +
+                      fields_text(CAPTURE_FIELDS)) +
+           option("--channels MAP", "LINE=CHANNEL items separated by commas: ALE=D3,RD#=D1") +
+           option("--sample-ns NS",
+                  "how far an edge may lie from its time in the file, where the file's time "
+                  "step is finer than its sampling") +
+           "\n";
 }
 
 std::string design_part() {
@@ -339,17 +365,18 @@ std::string design_part() {
 }  // namespace
 
 std::string help_text() {
-    return std::string(USAGE) + "\n" + batch_part() + design_part() +
+    return std::string(USAGE) + "\n" + batch_part() + capture_part() + design_part() +
            wrapped("", "",
                    "A worked example, on the example EPROM of the source tree (150 ns access, "
                    "60 ns output enable, 50 ns float); the first ends with status 1:") +
            std::string(WORKED_EXAMPLE) + "\n" +
            paragraph(
-               "Exit status: 0 on success; 1 when a design check fails or a question of "
-               "--solve has no answer; 2 for a usage error; 3 when a combination cannot be "
-               "computed (a frequency of 0 gives \"Division by zero\"), with nothing on "
-               "standard output, or when the report file or standard output cannot be "
-               "written. The dialogue ends with 0; 2 when the terminal is smaller than 40 "
+               "Exit status: 0 on success; 1 when a design check fails, a question of "
+               "--solve has no answer or a capture fails a limit; 2 for a usage error; 3 when "
+               "a combination cannot be computed (a frequency of 0 gives \"Division by "
+               "zero\"), with nothing on standard output, when the report file or standard "
+               "output cannot be written, or when a capture cannot be read. The dialogue ends with "
+               "0; 2 when the terminal is smaller than 40 "
                "columns by 24 lines; 3 after a run-time error or a break. Anywhere, a fault "
                "with no message of its own (no memory left) gives one line and status 3.") +
            std::string(EXAMPLES) + "\n" + "The manual page is the whole reference: man acbus\n";

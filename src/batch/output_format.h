@@ -4,6 +4,6 @@
 
 namespace acbus {
 
-enum class OutputFormat { report, table, csv, json, svg, html };
+enum class OutputFormat { report, table, csv, json, svg, html, vcd };
 
 }  // namespace acbus

@@ -5,6 +5,7 @@
 #include "pictures/html_page.h"
 #include "pictures/timing_picture.h"
 #include "timings/report_file.h"
+#include "waveforms/vcd_writer.h"
 
 namespace acbus {
 namespace {
@@ -52,6 +53,12 @@ void write_timings(const BatchTimings& timings, OutputFormat format,
             out << html_tail();
             break;
         }
+        case OutputFormat::vcd:
+            for_each_computed(
+                timings, [&](const Combination& combination, const TimingTable& table) {
+                    out << bus_cycles_vcd(combination.xtal_mhz, combination.wait_states, table);
+                });
+            break;
     }
     out.flush();
 }

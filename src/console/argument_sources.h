@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "console/capture_source.h"
+
 namespace acbus {
 
 // A small file's whole text, or why it was not read.
@@ -30,6 +32,8 @@ struct ArgumentSources {
     // read.
     std::function<SmallFileText(const std::string& path, std::size_t most_bytes)> read_small_file;
     MessageCharset charset = MessageCharset::ascii;
+    // A capture that --capture names, opened to be read as a stream.
+    CaptureOpener open_capture;
 };
 
 }  // namespace acbus

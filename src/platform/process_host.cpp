@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/capture_files.h"
 #include "platform/fd_io.h"
 #include "platform/fd_output_stream.h"
 #include "platform/posix_files.h"
@@ -91,6 +92,7 @@ std::optional<Host> console_host_for_process() {
 ArgumentSources argument_sources_for_process() {
     ArgumentSources sources;
     sources.read_small_file = read_small_file;
+    sources.open_capture = open_capture_file;
     sources.charset = locale_is_utf8() ? MessageCharset::utf8 : MessageCharset::ascii;
     return sources;
 }

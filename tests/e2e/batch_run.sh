@@ -46,7 +46,7 @@ LC_ALL=C.UTF-8 run -x $'16\xe2\x80\x8b' -w 0
 expect_eq "a zero-width space in a message" "$(cat err)" 'acbus: -x value "16\u{200B}" is not a number'
 LC_ALL=C.UTF-8 run --format $'t\xe2\x80\xaeCCA'
 expect_eq "a direction override in a message" "$(cat err)" \
-    'acbus: unknown format "t\u{202E}CCA": report, table, csv, json, svg or html'
+    'acbus: unknown format "t\u{202E}CCA": report, table, csv, json, svg, html or vcd'
 
 # A value of 100,000 characters is quoted to 60, then an ellipsis in the
 # character set of the locale (LC_ALL, else LC_CTYPE, else LANG, the first

@@ -7,6 +7,7 @@
 #include "batch/command_line/value_list.h"
 #include "pictures/timing_picture.h"
 #include "print/number_text.h"
+#include "waveforms/channel_roles.h"
 
 namespace acbus {
 namespace {
@@ -14,6 +15,8 @@ namespace {
 constexpr std::string_view VERSION = "acbus " ACBUS_VERSION "\n";
 
 constexpr std::string_view SEE_HELP = " (see acbus --help)";
+
+constexpr std::string_view TITLE_WITHOUT_PICTURE = "--title goes with --format svg or html";
 
 CommandLine usage_error(std::string message) {
     CommandLine command;
@@ -35,11 +38,12 @@ std::optional<OutputFormat> format_named(std::string_view name) {
     if (name == "json") return OutputFormat::json;
     if (name == "svg") return OutputFormat::svg;
     if (name == "html") return OutputFormat::html;
+    if (name == "vcd") return OutputFormat::vcd;
     return std::nullopt;
 }
 
 // The options that take a value, by their long name.
-enum class Valued { xtal, wait, format, device, board, title };
+enum class Valued { xtal, wait, format, device, board, capture, channels, sample_ns, title };
 
 struct Option {
     Valued kind;
@@ -55,6 +59,9 @@ std::optional<Option> valued_option(std::string_view argument) {
                               std::pair{std::string_view("--format"), Valued::format},
                               std::pair{std::string_view("--device"), Valued::device},
                               std::pair{std::string_view("--board"), Valued::board},
+                              std::pair{std::string_view("--capture"), Valued::capture},
+                              std::pair{std::string_view("--channels"), Valued::channels},
+                              std::pair{std::string_view("--sample-ns"), Valued::sample_ns},
                               std::pair{std::string_view("--title"), Valued::title}}) {
         if (argument == name) return Option{kind, name, std::nullopt};
         if (argument.starts_with(name) && argument.size() > name.size() &&
@@ -111,12 +118,70 @@ std::optional<std::string> undrawable(const BatchRequest& batch, MessageCharset 
 // What the pictures need: one combination for an SVG, and combinations each
 // of them can draw. Only a picture or a page has a title to set.
 std::optional<std::string> picture_error(const BatchRequest& batch, MessageCharset charset) {
-    if (batch.format != OutputFormat::svg && batch.format != OutputFormat::html)
-        return batch.title ? std::optional<std::string>("--title goes with --format svg or html")
-                           : std::nullopt;
-    if (batch.format == OutputFormat::svg && batch.xtal_mhz.count * batch.wait_states.count != 1)
-        return std::string("--format svg takes one crystal and one wait-state value");
+    if (batch.title && batch.format != OutputFormat::svg && batch.format != OutputFormat::html)
+        return std::string(TITLE_WITHOUT_PICTURE);
+    if (batch.format != OutputFormat::svg && batch.format != OutputFormat::html &&
+        batch.format != OutputFormat::vcd)
+        return std::nullopt;
+    if (batch.format != OutputFormat::html && batch.xtal_mhz.count * batch.wait_states.count != 1)
+        return "--format " + std::string(batch.format == OutputFormat::svg ? "svg" : "vcd") +
+               " takes one crystal and one wait-state value";
     return undrawable(batch, charset);
+}
+
+// --sample-ns: a decimal number of ns above 0, to 1 fs at most.
+std::optional<std::string> sample_ns_error(std::string_view value, MessageCharset charset) {
+    std::size_t digits = 0;
+    std::size_t decimals = 0;
+    bool point = false;
+    bool nonzero = false;
+    for (char c : value) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            ++digits;
+            decimals += point;
+            nonzero = nonzero || c != '0';
+        } else {
+            digits = 0;
+            break;
+        }
+    }
+    if (digits == 0 || !nonzero || decimals > 6 || digits > 15)
+        return "--sample-ns takes a time in ns above 0, to at most 6 decimals, not " +
+               quoted(value, charset);
+    return std::nullopt;
+}
+
+// What checking a capture needs of the other options.
+std::optional<std::string> capture_request_error(const BatchRequest& batch, bool xtal_given,
+                                                 bool wait_given,
+                                                 std::optional<OutputFormat> format) {
+    const CaptureRequest& capture = batch.capture;
+    const bool design = batch.design.device_given || batch.design.board_given || batch.design.solve;
+    if (!capture.given) {
+        if (!capture.channels.empty() || !capture.sample_ns.empty())
+            return std::string(capture.channels.empty() ? "--sample-ns" : "--channels") +
+                   " needs --capture" + std::string(SEE_HELP);
+        if (format == OutputFormat::vcd && design)
+            return std::string("--format vcd does not go with --device, --board or --solve");
+        if (format == OutputFormat::vcd && batch.write_report_file)
+            return std::string("--format vcd does not go with --report");
+        return std::nullopt;
+    }
+    if (design || batch.write_report_file)
+        return std::string("--capture does not go with --device, --board, --solve or --report");
+    if (!xtal_given || !wait_given || batch.xtal_mhz.count * batch.wait_states.count != 1)
+        return "--capture takes one crystal and one wait-state value (--xtal and --wait)" +
+               std::string(SEE_HELP);
+    if (format && *format != OutputFormat::table && *format != OutputFormat::csv &&
+        *format != OutputFormat::json)
+        return std::string("--capture writes its report as table, csv or json");
+    if (!capture.channels.empty()) {
+        const ChannelMap map = read_channel_map(capture.channels);
+        if (!map.error.empty()) return map.error;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -169,7 +234,7 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments,
                 format = format_named(value);
                 if (!format)
                     error = "unknown format " + quoted(value, sources.charset) +
-                            ": report, table, csv, json, svg or html";
+                            ": report, table, csv, json, svg, html or vcd";
                 break;
             case Valued::device:
                 batch.design.device_given = true;
@@ -181,12 +246,32 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments,
                 error = read_design_values(option->spelled, ValueSource::board, value, sources,
                                            batch.design.values);
                 break;
+            case Valued::capture:
+                batch.capture.given = true;
+                batch.capture.path = std::string(value);
+                break;
+            case Valued::channels:
+                batch.capture.channels = std::string(value);
+                break;
+            case Valued::sample_ns:
+                batch.capture.sample_ns = std::string(value);
+                error = sample_ns_error(value, sources.charset);
+                break;
             case Valued::title:
                 error = title_error(value, sources.charset);
                 batch.title = value;
                 break;
         }
         if (error) return usage_error(*error);
+    }
+    if (auto error = capture_request_error(batch, xtal_given, wait_given, format))
+        return usage_error(*error);
+    if (batch.capture.given) {
+        if (batch.title) return usage_error(std::string(TITLE_WITHOUT_PICTURE));
+        batch.format = format.value_or(OutputFormat::table);
+        batch.capture.open = sources.open_capture;
+        batch.capture.charset = sources.charset;
+        return command;
     }
     if (batch.design.device_given || batch.design.board_given || batch.design.solve) {
         std::optional<std::string> error =

@@ -25,6 +25,16 @@ struct DesignRequest {
     bool solve = false;
 };
 
+// --capture: a logic analyser's capture checked against one combination.
+struct CaptureRequest {
+    bool given = false;
+    std::string path;
+    std::string channels;   // --channels as given, read when the capture's names are known
+    std::string sample_ns;  // --sample-ns as given; empty: the capture's own step
+    CaptureOpener open;     // from the argument sources
+    MessageCharset charset = MessageCharset::ascii;  // how a message quotes the path
+};
+
 // Holds views into the arguments it was read from.
 struct BatchRequest {
     ValueList xtal_mhz{Ranges::refused, {}, 0};     // in the order given
@@ -33,6 +43,7 @@ struct BatchRequest {
     bool write_report_file = false;         // --report: ACBUSREP as the dialogue writes it
     std::optional<std::string_view> title;  // --title: heads the page and each picture
     DesignRequest design;
+    CaptureRequest capture;
 };
 
 struct CommandLine {

@@ -61,9 +61,9 @@ TEST(CommandLine, UsageErrors) {
         {{"--report"},
          "a run without the dialogue needs both --xtal and --wait (see acbus --help)"},
         {{"-x", "16", "-w", "0", "--format", "xml"},
-         "unknown format \"xml\": report, table, csv, json, svg or html"},
+         "unknown format \"xml\": report, table, csv, json, svg, html or vcd"},
         {{"-x", "16", "-w", "0", "--format=CSV"},
-         "unknown format \"CSV\": report, table, csv, json, svg or html"},
+         "unknown format \"CSV\": report, table, csv, json, svg, html or vcd"},
         {{"-x", "12,16", "-w", "0", "--format", "svg"},
          "--format svg takes one crystal and one wait-state value"},
         {{"-x", "16", "-w", "0.5", "--format", "svg"},
@@ -88,6 +88,10 @@ TEST(CommandLine, UsageErrors) {
         {{"-x", "16", "-w", "0", "--title=x", "--format", "csv"},
          "--title goes with --format svg or html"},
         {{"-x", "16", "-w", "0", "--title", "x", "--device", "tACC=150"},
+         "--title goes with --format svg or html"},
+        {{"-x", "16", "-w", "0", "--format", "vcd", "--title", "x"},
+         "--title goes with --format svg or html"},
+        {{"-x", "16", "-w", "0", "--capture", "bus.vcd", "--title", "x"},
          "--title goes with --format svg or html"},
         {{"-x", "16", "-w", "0", "--format", "svg", "--title="}, "--title needs a text"},
         {{"-x", "16", "-w", "0", "--format", "svg", "--title", "a\tb"},
@@ -190,7 +194,7 @@ TEST(CommandLine, MessagesForATerminalThatIsNotUtf8QuoteInAscii) {
         {{"-x", long_value, "-w", "0"},
          "-x value \"" + std::string(60, 'z') + "...\" is not a number"},
         {{"--format", "\xf0\x9f\x98\x80"},
-         R"(unknown format "\u{1F600}": report, table, csv, json, svg or html)"},
+         R"(unknown format "\u{1F600}": report, table, csv, json, svg, html or vcd)"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(acbus::read_command_line(row.arguments, ascii).usage_error, row.message);
