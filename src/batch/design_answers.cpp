@@ -46,7 +46,7 @@ void for_each_checked(const BatchRequest& request, const CheckedCombination& che
                       const DesignFault& fault) {
     const BatchTimings timings = batch_timings(request.xtal_mhz, request.wait_states);
     const auto check = [&](const Combination& combination, const TimingTable& table) {
-        checked(combination,
+        checked(combination, table,
                 run_checks(parameter_rows(table), combination.wait_states, request.design.values));
     };
     if (!fault) return for_each_computed(timings, check);

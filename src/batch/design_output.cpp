@@ -2,16 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <span>
 #include <vector>
 
 #include "batch/csv_json_text.h"
+#include "batch/line_blocks.h"
 #include "design/check_text.h"
 #include "pictures/html_page.h"
 #include "pictures/timing_picture.h"
 #include "print/combination_text.h"
 #include "print/number_text.h"
-#include "timings/timing_calculation.h"
 
 namespace acbus {
 namespace {
@@ -48,7 +50,8 @@ void write_columns(const std::vector<Align>& align,
 void write_check_table(const BatchRequest& request, TextPieces& out) {
     const std::vector<Align> align = {Align::left,  Align::right, Align::right,
                                       Align::right, Align::left,  Align::left};
-    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
+    for_each_checked(request, [&](const Combination& combination, const TimingTable&,
+                                  const CheckResults& checks) {
         out << combination_heading(combination.xtal_mhz, combination.wait_states)
             << ", times in ns\n";
         std::vector<std::vector<std::string>> lines = {
@@ -60,7 +63,8 @@ void write_check_table(const BatchRequest& request, TextPieces& out) {
         write_columns(align, lines, out);
         out << "\n";
     });
-    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
+    for_each_checked(request, [&](const Combination& combination, const TimingTable&,
+                                  const CheckResults& checks) {
         std::string line =
             combination_heading(combination.xtal_mhz, combination.wait_states) + ": ";
         if (checks.all_pass) {
@@ -140,15 +144,58 @@ std::string exact_or_empty(const std::optional<CheckResult>& result) {
     return result ? shortest_text(result->margin_ns) : std::string();
 }
 
+// A check's fields before its times and after them, for each result.
+struct CheckCsvParts {
+    std::vector<BlockText> name;                 // by check: "address access,"
+    std::vector<std::array<BlockText, 2>> ends;  // by check, failing and passing
+    std::size_t longest = 0;                     // of a name and an end together
+};
+
+CheckCsvParts check_csv_parts() {
+    CheckCsvParts parts;
+    for (const DesignCheck& check : design_checks()) {
+        parts.name.emplace_back(csv_field(check.name) + ",");
+        const auto end = [&](bool passes) {
+            CheckResult result;
+            result.check = &check;
+            result.passes = passes;
+            return BlockText("," + std::string(result_word(result)) + "," +
+                             std::string(mended_word(result)) + std::string(CSV_LINE_END));
+        };
+        parts.ends.push_back({end(false), end(true)});
+        parts.longest = std::max(
+            parts.longest, parts.name.back().size() +
+                               std::max(parts.ends.back()[0].size(), parts.ends.back()[1].size()));
+    }
+    return parts;
+}
+
 void write_check_csv(const BatchRequest& request, TextPieces& out) {
     out << csv_header(CHECK_FIELDS);
-    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
-        const std::string entries = csv_field(free_format_trimmed(combination.xtal_mhz)) + ',' +
-                                    csv_field(free_format_trimmed(combination.wait_states)) + ',';
-        for (const CheckResult& r : checks.results())
-            out << entries << csv_field(r.check->name) << "," << shortest_text(r.available_ns)
-                << "," << shortest_text(r.required_ns) << "," << shortest_text(r.margin_ns) << ","
-                << result_word(r) << "," << mended_word(r) << CSV_LINE_END;
+    // Each line is put together in one piece, in place, and handed on whole;
+    // a check's required time is the same in every combination.
+    const CheckCsvParts parts = check_csv_parts();
+    const std::size_t line_room = parts.longest + 3 * SHORTEST_TEXT_ROOM + 2 + BLOCK - 1;
+    static_assert(SHORTEST_TEXT_ROOM <= RECENT_TEXT_ROOM);
+    RecentTexts<std::uint64_t> required;
+    for_each_checked(request, [&](const Combination& combination, const TimingTable&,
+                                  const CheckResults& checks) {
+        const BlockText entries(csv_field(free_format_trimmed(combination.xtal_mhz)) + ',' +
+                                csv_field(free_format_trimmed(combination.wait_states)) + ',');
+        for (const CheckResult& r : checks.results()) {
+            const auto check = static_cast<std::size_t>(r.check - design_checks().data());
+            char* at = put_blocks(out.room(entries.size() + line_room), entries.view());
+            at = put_blocks(at, parts.name[check].view());
+            at = write_shortest_text(r.available_ns, at);
+            *at++ = ',';
+            at = put_blocks(
+                at, required.of(std::bit_cast<std::uint64_t>(r.required_ns), [&](char* text) {
+                    return write_shortest_text(r.required_ns, text);
+                }));
+            *at++ = ',';
+            at = write_shortest_text(r.margin_ns, at);
+            out.keep(put_blocks(at, parts.ends[check][r.passes ? 1 : 0].view()));
+        }
     });
 }
 
@@ -178,7 +225,8 @@ std::string json_or_null(const std::optional<std::string>& number) {
 
 void write_check_json(const BatchRequest& request, TextPieces& out) {
     JsonLines lines(out);
-    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
+    for_each_checked(request, [&](const Combination& combination, const TimingTable&,
+                                  const CheckResults& checks) {
         const std::string entries =
             "\"xtal_mhz\": " + json_number(free_format_trimmed(combination.xtal_mhz)) +
             ", \"wait_states\": " + json_number(free_format_trimmed(combination.wait_states));
@@ -226,9 +274,8 @@ void write_check_pictures(const BatchRequest& request, TextPieces& out) {
     const bool page = request.format == OutputFormat::html;
     if (page) out << html_head(request.title, &request.design.values);
     SectionIds ids;
-    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
-        const TimingTable table =
-            computed_timing_table(combination.xtal_mhz, combination.wait_states);
+    for_each_checked(request, [&](const Combination& combination, const TimingTable& table,
+                                  const CheckResults& checks) {
         if (!page) {
             out << timing_svg(combination.xtal_mhz, combination.wait_states, table, &checks,
                               &request.design.values, request.title);
@@ -255,7 +302,7 @@ DesignSurvey survey_design(const BatchRequest& request, const DesignFault& fault
         case DesignQuestion::checks:
             for_each_checked(
                 request,
-                [&](const Combination&, const CheckResults& checks) {
+                [&](const Combination&, const TimingTable&, const CheckResults& checks) {
                     survey.all_met = survey.all_met && checks.all_pass;
                 },
                 noted);

@@ -11,10 +11,10 @@ namespace {
 // One loaded table, computed again for each combination tried: compute_timings
 // writes every value, so nothing of the last combination stays.
 struct Calculation {
-    TimingTable table{};
+    TimingTable table = loaded_timing_table();
     const DesignValues& values;
 
-    explicit Calculation(const DesignValues& given) : values(given) { load_timing_table(table); }
+    explicit Calculation(const DesignValues& given) : values(given) {}
 
     CheckResults checks(Single xtal_mhz, Single wait_states) {
         compute_timings(table, compute_tosc(xtal_mhz), wait_states);
