@@ -1,6 +1,8 @@
 #include "pictures/html_page.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "design/check_text.h"
 #include "design/design_solver.h"
@@ -27,6 +29,7 @@ th,td{padding:2px 10px 2px 0;text-align:left;vertical-align:top}
 th{border-bottom:1px solid black}
 td.number{text-align:right;font-family:monospace;overflow-wrap:anywhere}
 td.exact{font-family:monospace;overflow-wrap:anywhere}
+table.inputs td.number{padding-right:24px}
 td.pass{color:#0d6b0d}
 td.fail{color:#b01010;font-weight:bold}
 figure{display:inline-block;margin:6px 18px 6px 0}
@@ -39,7 +42,8 @@ figcaption{font-size:12px;max-width:440px}
 // height if need be, and no heading is left at the foot of a page.
 constexpr std::string_view PRINT_STYLE = R"(@page{margin:10mm}
 @media print{body{margin:0}svg{max-width:100%;height:auto}figure{break-inside:avoid}
-h1,h2,h3{break-after:avoid}tr{break-inside:avoid}section+section{break-before:page}
+h1,h2,h3{break-after:avoid}tr{break-inside:avoid}table{font-size:11px}th,td{padding:1px 8px 1px 0}
+h3{margin:10px 0 4px}section+section{break-before:page}
 h2{border-top:none;margin-top:0}
 .diagram{break-before:page;break-after:page;break-inside:avoid;margin:0}
 .diagram svg{width:auto;height:auto;max-width:100%;max-height:255mm}
@@ -64,21 +68,38 @@ std::string cell(std::string_view text, std::string_view css_class = {}) {
     return out + ">" + xml_escaped(text) + "</td>";
 }
 
+// The values a row of the inputs holds side by side, so that a section's
+// inputs and its timing table print on its first page even with every device
+// and board value given.
+constexpr std::size_t INPUTS_PER_ROW = 3;
+
+// Each (name, value) pair a cell of its own, INPUTS_PER_ROW to a row.
+std::string input_rows(const std::vector<std::pair<std::string, std::string>>& pairs) {
+    std::string out;
+    for (std::size_t i = 0; i < pairs.size(); i += INPUTS_PER_ROW) {
+        out += "<tr>";
+        for (std::size_t k = i; k < std::min(pairs.size(), i + INPUTS_PER_ROW); ++k)
+            out += cell(pairs[k].first) + cell(pairs[k].second, "number");
+        out += "</tr>\n";
+    }
+    return out;
+}
+
 std::string inputs(Single xtal_mhz, Single wait_states,
                    const std::optional<SectionChecks>& checks) {
     std::string out = "<h3>Inputs</h3>\n<table class=\"inputs\">\n";
-    out += "<tr>" + cell("crystal") + cell(free_format_trimmed(xtal_mhz) + " MHz", "number") +
-           "</tr>\n";
-    out +=
-        "<tr>" + cell("wait states") + cell(free_format_trimmed(wait_states), "number") + "</tr>\n";
+    out += input_rows({{"crystal", free_format_trimmed(xtal_mhz) + " MHz"},
+                       {"wait states", free_format_trimmed(wait_states)}});
     if (checks) {
-        for (const ValueName& name : value_names()) {
-            const std::optional<Single>& given = checks->values[name.value];
-            if (!given) continue;
-            out += "<tr>" +
-                   cell(std::string(name.source == ValueSource::device ? "device " : "board ") +
-                        std::string(name.name)) +
-                   cell(free_format_trimmed(*given) + " ns", "number") + "</tr>\n";
+        for (const ValueSource source : {ValueSource::device, ValueSource::board}) {
+            std::vector<std::pair<std::string, std::string>> given;
+            for (const ValueName& name : value_names())
+                if (name.source == source && checks->values[name.value])
+                    given.emplace_back(
+                        std::string(source == ValueSource::device ? "device " : "board ") +
+                            std::string(name.name),
+                        free_format_trimmed(*checks->values[name.value]) + " ns");
+            out += input_rows(given);
         }
     }
     return out + "</table>\n";

@@ -1,7 +1,8 @@
 """A picture or a page as the browser prints it on A4 and on Letter, read
 back from the PDF with pdftotext -bbox: the stand-alone SVG whole on one
-sheet, each diagram of a page with all its labels on one page, no page
-ending in a heading, and where asked, no label under 8 pt high.
+sheet, each section's inputs and timing table on its first page, each
+diagram of a page with all its labels on one page, no page ending in a
+heading, and where asked, no label under 8 pt high.
 """
 
 import html
@@ -33,13 +34,21 @@ def pages_of(pdf):
     return pages
 
 
+def lines_of(words):
+    """The page's lines top to bottom, each its words left to right."""
+    lines = []
+    for word in sorted(words, key=lambda w: (w[4], w[1])):
+        if lines and word[4] - lines[-1][-1][4] < 2:
+            lines[-1].append(word)
+        else:
+            lines.append([word])
+    return [" ".join(w[0] for w in sorted(line, key=lambda w: w[1])) for line in lines]
+
+
 def last_line(words):
     """The words of the page's lowest line, left to right."""
-    if not words:
-        return ""
-    bottom = max(w[4] for w in words)
-    line = sorted((w for w in words if w[4] > bottom - 2), key=lambda w: w[1])
-    return " ".join(w[0] for w in line)
+    lines = lines_of(words)
+    return lines[-1] if lines else ""
 
 
 def texts_of(svg):
@@ -81,6 +90,18 @@ def check_printed(page, path, small_labels_refused):
                 problems.append(f"{where}, page {n}: past the paper's edge: {cut[:3]}")
             if last_line(words) in headings:
                 problems.append(f"{where}, page {n} ends in the heading {last_line(words)!r}")
+        # Each section's first page holds its inputs and its whole timing
+        # table, down to the last parameter.
+        lines = [lines_of(words) for _, _, words in pages]
+        for section in re.findall(r"<h2>(.*?)</h2>", source):
+            heading = html.unescape(section)
+            first = next((n for n, page_lines in enumerate(lines) if heading in page_lines), None)
+            if first is None:
+                problems.append(f"{where}: no page begins the section {heading!r}")
+                continue
+            for start in ("Inputs", "Timings", "TRHAX min"):
+                if not any(line.startswith(start) for line in lines[first]):
+                    problems.append(f"{where}: the first page of {heading!r} lacks {start!r}")
         for svg in diagrams:
             texts = texts_of(svg)
             wanted = words_of(texts)
