@@ -480,9 +480,10 @@ void moved_down(CycleDrawing& cycle, double dy) {
 // labels' by the ratio of their sizes.
 Label heading_label(std::string_view title) {
     Label label = label_at(MARGIN, MARGIN + 15, std::string(title));
-    label.right = label.left + (label.right - label.left) * HEADING_FONT_SIZE / FONT_SIZE;
-    label.top = label.y - 0.93 * HEADING_FONT_SIZE;
-    label.bottom = label.y + 0.24 * HEADING_FONT_SIZE;
+    constexpr double RATIO = HEADING_FONT_SIZE / FONT_SIZE;
+    label.right = label.left + (label.right - label.left) * RATIO;
+    label.top = label.y - ASCENT * RATIO;
+    label.bottom = label.y + DESCENT * RATIO;
     return label;
 }
 
