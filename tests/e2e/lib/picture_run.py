@@ -21,7 +21,8 @@ checked in the browser the same way, and must hold no script, nothing from
 outside and no id twice; each plot's dot, required line and fastest crystal
 must stand where its axes put the values its caption names, and printed, no
 diagram or table may reach past the paper's width. So are pages and diagrams
-far beyond the usual range. A screenshot of each page is kept in ARTEFACTS.
+far beyond the usual range, and the worst cycles of two captures drawn over
+the computed ones. A screenshot of each page is kept in ARTEFACTS.
 Exits 77 when Chromium is missing.
 """
 
@@ -431,6 +432,22 @@ def main():
     for xtal, wait in (("1e-30", "15"), ("1e-9", "0")):
         path = os.path.join(artefacts, f"extreme_{xtal}_{wait}.svg")
         if run_to(path, [acbus, "-x", xtal, "-w", wait, "--format", "svg"], problems) == 0:
+            pages.append(path)
+    # A capture's worst cycles over the computed ones: the planted fault's
+    # write cycles, and the program's own dump, which has every line.
+    moved = os.path.join(artefacts, "moved.vcd")
+    with open(moved, "wb") as out:
+        subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__),
+                                                     "planted_capture.py"), "moved"],
+                       stdout=out, check=True, timeout=60)
+    own = os.path.join(artefacts, "own_12_1.vcd")
+    run_to(own, [acbus, "-x", "12", "-w", "1", "--format", "vcd"], problems)
+    for name, capture, xtal, wait in (("capture_moved_16_0.svg", moved, 16, 0),
+                                      ("capture_own_12_1.svg", own, 12, 1)):
+        path = os.path.join(artefacts, name)
+        if run_to(path, [acbus, "-x", str(xtal), "-w", str(wait), "--capture", capture,
+                         "--format", "svg"], problems) is not None:
+            check_svg_text(path, xtal, wait, problems)
             pages.append(path)
     every = ["-x", "8,12,16,20", "-w", "0,1,3", "--format", "html"]
     for name, extra in (("page.html", []), ("checks_page.html", ["--device", "@" + eprom] + board),
