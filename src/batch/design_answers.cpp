@@ -2,6 +2,7 @@
 
 #include "console/runtime_error.h"
 #include "print/number_text.h"
+#include "timings/timing_calculation.h"
 #include "timings/timing_table.h"
 
 namespace acbus {
@@ -45,16 +46,31 @@ DesignQuestion design_question(const BatchRequest& request) {
 void for_each_checked(const BatchRequest& request, const CheckedCombination& checked,
                       const DesignFault& fault) {
     const BatchTimings timings = batch_timings(request.xtal_mhz, request.wait_states);
-    const auto check = [&](const Combination& combination, const TimingTable& table) {
-        checked(combination,
-                run_checks(parameter_rows(table), combination.wait_states, request.design.values));
-    };
-    if (!fault) return for_each_computed(timings, check);
-    for_each_combination(timings, check, [&](const Combination& combination, int error_code) {
+    const CrystalTolerance& tolerance = request.design.search.tolerance;
+    const auto faulted = [&](const Combination& combination, int error_code) {
         fault(
             named("--xtal", combination.xtal_mhz) + " " + named("--wait", combination.wait_states),
             error_code);
-    });
+    };
+    const auto check_on = [&](const Combination& combination, const TimingTable& table) {
+        checked(combination, table,
+                run_checks(parameter_rows(table), combination.wait_states, request.design.values));
+    };
+    const auto check = [&](const Combination& combination, const TimingTable& table) {
+        if (!has_tolerance(tolerance)) return check_on(combination, table);
+        // The nominal crystal computes; the band's fastest may still not.
+        std::optional<TimingTable> band;
+        answer_or_fault(
+            fault ? DesignFault([&](const std::string&, int code) { faulted(combination, code); })
+                  : DesignFault(),
+            {}, [&] {
+                band = computed_timing_table(fastest_of_band(combination.xtal_mhz, tolerance),
+                                             combination.wait_states);
+            });
+        if (band) check_on(combination, *band);
+    };
+    if (!fault) return for_each_computed(timings, check);
+    for_each_combination(timings, check, faulted);
 }
 
 void for_each_fewest(const BatchRequest& request,
@@ -64,7 +80,8 @@ void for_each_fewest(const BatchRequest& request,
     for_each_value(request.xtal_mhz, [&](Single xtal) {
         std::optional<CrystalAnswer> found;
         answer_or_fault(fault, named("--xtal", xtal), [&] {
-            found = CrystalAnswer{xtal, fewest_wait_states(xtal, counts, request.design.values)};
+            found = CrystalAnswer{xtal, fewest_wait_states(xtal, counts, request.design.values,
+                                                           request.design.search.tolerance)};
         });
         if (found) answered(*found);
     });
@@ -76,7 +93,8 @@ void for_each_fastest(const BatchRequest& request,
     for_each_value(request.wait_states, [&](Single wait) {
         std::optional<WaitStateAnswer> found;
         answer_or_fault(fault, named("--wait", wait), [&] {
-            found = WaitStateAnswer{wait, fastest_crystal(wait, request.design.values)};
+            found = WaitStateAnswer{
+                wait, fastest_crystal(wait, request.design.values, request.design.search)};
         });
         if (found) answered(*found);
     });

@@ -36,8 +36,10 @@ struct WaitStateAnswer {
 using DesignFault = std::function<void(const std::string& values, int error_code)>;
 
 // Each in order, computed again. A fault goes to `fault` and the run goes on
-// with the next; without one it is raised.
-using CheckedCombination = std::function<void(const Combination&, const CheckResults&)>;
+// with the next; without one it is raised. A combination's checks come with
+// the timing table they were made on.
+using CheckedCombination =
+    std::function<void(const Combination&, const TimingTable&, const CheckResults&)>;
 void for_each_checked(const BatchRequest& request, const CheckedCombination& checked,
                       const DesignFault& fault = {});
 void for_each_fewest(const BatchRequest& request,

@@ -2,21 +2,26 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <span>
 #include <vector>
 
 #include "batch/csv_json_text.h"
+#include "batch/line_blocks.h"
 #include "design/check_text.h"
 #include "pictures/html_page.h"
 #include "pictures/timing_picture.h"
 #include "print/combination_text.h"
 #include "print/number_text.h"
-#include "timings/timing_calculation.h"
 
 namespace acbus {
 namespace {
 
 constexpr std::string_view COLUMN_GAP = "  ";
+
+// What stops the search for a faster crystal at its bound.
+constexpr std::string_view CRYSTAL_LIMIT = "crystal limit";
 
 // ---- the table -------------------------------------------------------------
 
@@ -45,12 +50,24 @@ void write_columns(const std::vector<Align>& align,
     for (const auto& line : lines) write_row(align, width, line, out);
 }
 
+// The crystal a combination's checks are made at: the fastest of its band.
+Single checked_crystal(const BatchRequest& request, Single xtal_mhz) {
+    return fastest_of_band(xtal_mhz, request.design.search.tolerance);
+}
+
+// ", checked at 20.002 MHz" where a tolerance moves the crystal checked.
+std::string checked_at_words(const BatchRequest& request, Single xtal_mhz) {
+    if (!has_tolerance(request.design.search.tolerance)) return "";
+    return ", checked at " + shortest_text(checked_crystal(request, xtal_mhz)) + " MHz";
+}
+
 void write_check_table(const BatchRequest& request, TextPieces& out) {
     const std::vector<Align> align = {Align::left,  Align::right, Align::right,
                                       Align::right, Align::left,  Align::left};
-    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
+    for_each_checked(request, [&](const Combination& combination, const TimingTable&,
+                                  const CheckResults& checks) {
         out << combination_heading(combination.xtal_mhz, combination.wait_states)
-            << ", times in ns\n";
+            << checked_at_words(request, combination.xtal_mhz) << ", times in ns\n";
         std::vector<std::vector<std::string>> lines = {
             {"check", "available", "required", "margin", "result", "mended"}};
         for (const CheckResult& r : checks.results())
@@ -60,7 +77,8 @@ void write_check_table(const BatchRequest& request, TextPieces& out) {
         write_columns(align, lines, out);
         out << "\n";
     });
-    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
+    for_each_checked(request, [&](const Combination& combination, const TimingTable&,
+                                  const CheckResults& checks) {
         std::string line =
             combination_heading(combination.xtal_mhz, combination.wait_states) + ": ";
         if (checks.all_pass) {
@@ -87,50 +105,80 @@ std::string check_margin(const std::optional<CheckResult>& result) {
     return result ? margin_text(*result) : std::string();
 }
 
+// The words for what stops a faster crystal: a check, or the search's bound.
+std::string limit_name(const FastestCrystal& answer) {
+    return answer.at_crystal_limit ? std::string(CRYSTAL_LIMIT) : check_name(answer.limited_by);
+}
+
+// The band's fastest crystal of an answer, nothing without one.
+std::optional<Single> answer_checked_at(const BatchRequest& request, const FastestCrystal& answer) {
+    if (!answer.khz) return std::nullopt;
+    return checked_crystal(request, crystal_of_khz(*answer.khz));
+}
+
 // The solver's answers, one line each, in columns as wide as the widest
 // text of all of them: the survey measures them, and the answers are
-// computed again to be written.
-using SolverRow = std::array<std::string, 4>;
-constexpr std::array<Align, 4> SOLVER_ALIGN = {Align::right, Align::right, Align::left,
-                                               Align::right};
+// computed again to be written. The last column, the crystal checked, is
+// there only with a tolerance.
+using SolverRow = std::vector<std::string>;
+constexpr std::size_t SOLVER_COLUMNS = 6;
+constexpr std::array<Align, SOLVER_COLUMNS> SOLVER_ALIGN = {
+    Align::right, Align::right, Align::left, Align::right, Align::left, Align::right};
 
-SolverRow fewest_header() {
-    return {"XTAL FREQ", "WAIT STATES", "deciding check", "margin ns"};
+SolverRow with_checked_column(const BatchRequest& request, SolverRow row, std::string checked) {
+    if (has_tolerance(request.design.search.tolerance)) row.push_back(std::move(checked));
+    return row;
 }
 
-SolverRow fewest_row(const CrystalAnswer& a) {
-    return {free_format_trimmed(a.xtal_mhz) + " MHz",
-            a.answer.wait_states ? free_format_trimmed(*a.answer.wait_states) : "none",
-            check_name(a.answer.deciding), check_margin(a.answer.deciding)};
+SolverRow fewest_header(const BatchRequest& request) {
+    return with_checked_column(
+        request, {"XTAL FREQ", "WAIT STATES", "least margin", "margin ns", "needed for"},
+        "checked at");
 }
 
-SolverRow fastest_header() {
-    return {"WAIT STATES", "fastest XTAL", "binding check", "margin ns"};
+SolverRow fewest_row(const BatchRequest& request, const CrystalAnswer& a) {
+    return with_checked_column(
+        request,
+        {free_format_trimmed(a.xtal_mhz) + " MHz",
+         a.answer.wait_states ? free_format_trimmed(*a.answer.wait_states) : "none",
+         check_name(a.answer.deciding), check_margin(a.answer.deciding),
+         check_name(a.answer.needed_for)},
+        shortest_text(checked_crystal(request, a.xtal_mhz)) + " MHz");
 }
 
-SolverRow fastest_row(const WaitStateAnswer& a) {
-    return {free_format_trimmed(a.wait_states),
-            a.answer.khz ? khz_text(*a.answer.khz) + " MHz" : "none", check_name(a.answer.binding),
-            check_margin(a.answer.binding)};
+SolverRow fastest_header(const BatchRequest& request) {
+    return with_checked_column(
+        request, {"WAIT STATES", "fastest XTAL", "least margin", "margin ns", "limited by"},
+        "checked at");
 }
 
-using SolverWidths = std::array<std::size_t, 4>;
+SolverRow fastest_row(const BatchRequest& request, const WaitStateAnswer& a) {
+    const std::optional<Single> checked = answer_checked_at(request, a.answer);
+    return with_checked_column(
+        request,
+        {free_format_trimmed(a.wait_states),
+         a.answer.khz ? khz_text(*a.answer.khz) + " MHz" : "none", check_name(a.answer.binding),
+         check_margin(a.answer.binding), limit_name(a.answer)},
+        checked ? shortest_text(*checked) + " MHz" : "");
+}
+
+using SolverWidths = std::array<std::size_t, SOLVER_COLUMNS>;
 
 void widen(SolverWidths& widths, const SolverRow& row) {
     for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
 }
 
 void write_fewest_table(const BatchRequest& request, const SolverWidths& widths, TextPieces& out) {
-    write_row(SOLVER_ALIGN, widths, fewest_header(), out);
+    write_row(SOLVER_ALIGN, widths, fewest_header(request), out);
     for_each_fewest(request, [&](const CrystalAnswer& a) {
-        write_row(SOLVER_ALIGN, widths, fewest_row(a), out);
+        write_row(SOLVER_ALIGN, widths, fewest_row(request, a), out);
     });
 }
 
 void write_fastest_table(const BatchRequest& request, const SolverWidths& widths, TextPieces& out) {
-    write_row(SOLVER_ALIGN, widths, fastest_header(), out);
+    write_row(SOLVER_ALIGN, widths, fastest_header(request), out);
     for_each_fastest(request, [&](const WaitStateAnswer& a) {
-        write_row(SOLVER_ALIGN, widths, fastest_row(a), out);
+        write_row(SOLVER_ALIGN, widths, fastest_row(request, a), out);
     });
 }
 
@@ -140,15 +188,63 @@ std::string exact_or_empty(const std::optional<CheckResult>& result) {
     return result ? shortest_text(result->margin_ns) : std::string();
 }
 
+// A check's fields before its times and after them, for each result.
+struct CheckCsvParts {
+    std::vector<BlockText> name;                 // by check: "address access,"
+    std::vector<std::array<BlockText, 2>> ends;  // by check, failing and passing
+    std::size_t longest = 0;                     // of a name and an end together
+};
+
+CheckCsvParts check_csv_parts() {
+    CheckCsvParts parts;
+    for (const DesignCheck& check : design_checks()) {
+        parts.name.emplace_back(csv_field(check.name) + ",");
+        const auto end = [&](bool passes) {
+            CheckResult result;
+            result.check = &check;
+            result.passes = passes;
+            return BlockText("," + std::string(result_word(result)) + "," +
+                             std::string(mended_word(result)) + ",");
+        };
+        parts.ends.push_back({end(false), end(true)});
+        parts.longest = std::max(
+            parts.longest, parts.name.back().size() +
+                               std::max(parts.ends.back()[0].size(), parts.ends.back()[1].size()));
+    }
+    return parts;
+}
+
 void write_check_csv(const BatchRequest& request, TextPieces& out) {
     out << csv_header(CHECK_FIELDS);
-    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
-        const std::string entries = csv_field(free_format_trimmed(combination.xtal_mhz)) + ',' +
-                                    csv_field(free_format_trimmed(combination.wait_states)) + ',';
-        for (const CheckResult& r : checks.results())
-            out << entries << csv_field(r.check->name) << "," << shortest_text(r.available_ns)
-                << "," << shortest_text(r.required_ns) << "," << shortest_text(r.margin_ns) << ","
-                << result_word(r) << "," << mended_word(r) << CSV_LINE_END;
+    // Each line is put together in one piece, in place, and handed on whole;
+    // a check's required time is the same in every combination.
+    const CheckCsvParts parts = check_csv_parts();
+    const std::size_t line_room = parts.longest + 3 * SHORTEST_TEXT_ROOM + 2 + BLOCK - 1;
+    static_assert(SHORTEST_TEXT_ROOM <= RECENT_TEXT_ROOM);
+    RecentTexts<std::uint64_t> required;
+    for_each_checked(request, [&](const Combination& combination, const TimingTable&,
+                                  const CheckResults& checks) {
+        const BlockText entries(csv_field(free_format_trimmed(combination.xtal_mhz)) + ',' +
+                                csv_field(free_format_trimmed(combination.wait_states)) + ',');
+        const BlockText checked(
+            csv_field(shortest_text(checked_crystal(request, combination.xtal_mhz))) +
+            std::string(CSV_LINE_END));
+        for (const CheckResult& r : checks.results()) {
+            const auto check = static_cast<std::size_t>(r.check - design_checks().data());
+            char* at =
+                put_blocks(out.room(entries.size() + line_room + checked.size()), entries.view());
+            at = put_blocks(at, parts.name[check].view());
+            at = write_shortest_text(r.available_ns, at);
+            *at++ = ',';
+            at = put_blocks(
+                at, required.of(std::bit_cast<std::uint64_t>(r.required_ns), [&](char* text) {
+                    return write_shortest_text(r.required_ns, text);
+                }));
+            *at++ = ',';
+            at = write_shortest_text(r.margin_ns, at);
+            at = put_blocks(at, parts.ends[check][r.passes ? 1 : 0].view());
+            out.keep(put_blocks(at, checked.view()));
+        }
     });
 }
 
@@ -158,17 +254,21 @@ void write_fewest_csv(const BatchRequest& request, TextPieces& out) {
         out << csv_field(free_format_trimmed(a.xtal_mhz)) << ","
             << (a.answer.wait_states ? csv_field(free_format_trimmed(*a.answer.wait_states)) : "")
             << "," << csv_field(check_name(a.answer.deciding)) << ","
-            << exact_or_empty(a.answer.deciding) << CSV_LINE_END;
+            << exact_or_empty(a.answer.deciding) << ","
+            << csv_field(check_name(a.answer.needed_for)) << ","
+            << csv_field(shortest_text(checked_crystal(request, a.xtal_mhz))) << CSV_LINE_END;
     });
 }
 
 void write_fastest_csv(const BatchRequest& request, TextPieces& out) {
     out << csv_header(FASTEST_CRYSTAL_FIELDS);
     for_each_fastest(request, [&](const WaitStateAnswer& a) {
+        const std::optional<Single> checked = answer_checked_at(request, a.answer);
         out << csv_field(free_format_trimmed(a.wait_states)) << ","
             << (a.answer.khz ? khz_text(*a.answer.khz) : "") << ","
             << csv_field(check_name(a.answer.binding)) << "," << exact_or_empty(a.answer.binding)
-            << CSV_LINE_END;
+            << "," << csv_field(limit_name(a.answer)) << ","
+            << (checked ? csv_field(shortest_text(*checked)) : "") << CSV_LINE_END;
     });
 }
 
@@ -176,19 +276,27 @@ std::string json_or_null(const std::optional<std::string>& number) {
     return number ? *number : "null";
 }
 
+// A check's name, or null where there is none.
+std::string json_name(const std::string& name) {
+    return name.empty() ? "null" : json_string(name);
+}
+
 void write_check_json(const BatchRequest& request, TextPieces& out) {
     JsonLines lines(out);
-    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
+    for_each_checked(request, [&](const Combination& combination, const TimingTable&,
+                                  const CheckResults& checks) {
         const std::string entries =
             "\"xtal_mhz\": " + json_number(free_format_trimmed(combination.xtal_mhz)) +
             ", \"wait_states\": " + json_number(free_format_trimmed(combination.wait_states));
+        const std::string checked = ", \"xtal_worst_mhz\": " +
+                                    shortest_text(checked_crystal(request, combination.xtal_mhz));
         for (const CheckResult& r : checks.results())
             lines.object(entries + ", \"check\": " + json_string(r.check->name) +
                          ", \"available_ns\": " + shortest_text(r.available_ns) +
                          ", \"required_ns\": " + shortest_text(r.required_ns) +
                          ", \"margin_ns\": " + shortest_text(r.margin_ns) +
                          ", \"result\": " + json_string(result_word(r)) +
-                         ", \"mended_by_wait_states\": " + json_string(mended_word(r)));
+                         ", \"mended_by_wait_states\": " + json_string(mended_word(r)) + checked);
     });
     lines.close();
 }
@@ -203,8 +311,11 @@ void write_fewest_json(const BatchRequest& request, TextPieces& out) {
     for_each_fewest(request, [&](const CrystalAnswer& a) {
         std::optional<std::string> wait;
         if (a.answer.wait_states) wait = json_number(free_format_trimmed(*a.answer.wait_states));
-        lines.object("\"xtal_mhz\": " + json_number(free_format_trimmed(a.xtal_mhz)) +
-                     ", \"wait_states\": " + json_or_null(wait) + json_check(a.answer.deciding));
+        lines.object(
+            "\"xtal_mhz\": " + json_number(free_format_trimmed(a.xtal_mhz)) +
+            ", \"wait_states\": " + json_or_null(wait) + json_check(a.answer.deciding) +
+            ", \"needed_for\": " + json_name(check_name(a.answer.needed_for)) +
+            ", \"xtal_worst_mhz\": " + shortest_text(checked_crystal(request, a.xtal_mhz)));
     });
     lines.close();
 }
@@ -213,9 +324,13 @@ void write_fastest_json(const BatchRequest& request, TextPieces& out) {
     JsonLines lines(out);
     for_each_fastest(request, [&](const WaitStateAnswer& a) {
         std::optional<std::string> xtal;
+        std::optional<std::string> checked;
         if (a.answer.khz) xtal = khz_text(*a.answer.khz);
+        if (auto at = answer_checked_at(request, a.answer)) checked = shortest_text(*at);
         lines.object("\"wait_states\": " + json_number(free_format_trimmed(a.wait_states)) +
-                     ", \"xtal_mhz\": " + json_or_null(xtal) + json_check(a.answer.binding));
+                     ", \"xtal_mhz\": " + json_or_null(xtal) + json_check(a.answer.binding) +
+                     ", \"limited_by\": " + json_name(limit_name(a.answer)) +
+                     ", \"xtal_worst_mhz\": " + json_or_null(checked));
     });
     lines.close();
 }
@@ -226,18 +341,20 @@ void write_check_pictures(const BatchRequest& request, TextPieces& out) {
     const bool page = request.format == OutputFormat::html;
     if (page) out << html_head();
     SectionIds ids;
-    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
-        const TimingTable table =
-            computed_timing_table(combination.xtal_mhz, combination.wait_states);
+    for_each_checked(request, [&](const Combination& combination, const TimingTable& table,
+                                  const CheckResults& checks) {
+        // The timings drawn are those the checks were made on.
+        const Single checked = checked_crystal(request, combination.xtal_mhz);
         if (!page) {
-            out << timing_svg(combination.xtal_mhz, combination.wait_states, table, &checks,
+            out << timing_svg(checked, combination.wait_states, table, &checks,
                               &request.design.values);
             return;
         }
         const FastestCrystal fastest =
-            fastest_crystal(combination.wait_states, request.design.values);
-        out << html_section(ids, combination.xtal_mhz, combination.wait_states, table,
-                            SectionChecks{request.design.values, checks, fastest.khz});
+            fastest_crystal(combination.wait_states, request.design.values, request.design.search);
+        out << html_section(
+            ids, combination.xtal_mhz, combination.wait_states, table,
+            SectionChecks{request.design.values, checks, fastest.khz, request.design.search});
     });
     if (page) out << html_tail();
 }
@@ -254,28 +371,28 @@ DesignSurvey survey_design(const BatchRequest& request, const DesignFault& fault
         case DesignQuestion::checks:
             for_each_checked(
                 request,
-                [&](const Combination&, const CheckResults& checks) {
+                [&](const Combination&, const TimingTable&, const CheckResults& checks) {
                     survey.all_met = survey.all_met && checks.all_pass;
                 },
                 noted);
             break;
         case DesignQuestion::fewest_wait_states:
-            widen(survey.widths_, fewest_header());
+            widen(survey.widths_, fewest_header(request));
             for_each_fewest(
                 request,
                 [&](const CrystalAnswer& a) {
                     survey.all_met = survey.all_met && a.answer.wait_states.has_value();
-                    widen(survey.widths_, fewest_row(a));
+                    widen(survey.widths_, fewest_row(request, a));
                 },
                 noted);
             break;
         case DesignQuestion::fastest_crystal:
-            widen(survey.widths_, fastest_header());
+            widen(survey.widths_, fastest_header(request));
             for_each_fastest(
                 request,
                 [&](const WaitStateAnswer& a) {
                     survey.all_met = survey.all_met && a.answer.khz.has_value();
-                    widen(survey.widths_, fastest_row(a));
+                    widen(survey.widths_, fastest_row(request, a));
                 },
                 noted);
             break;

@@ -93,6 +93,9 @@ CheckResults run_checks(std::span<const TimingRow> computed, Single wait_states,
 // Of the results, the one with the least margin, the first of equals;
 // nothing when there are none.
 std::optional<CheckResult> least_margin(std::span<const CheckResult> results);
+// Of the failing results, the one with the least margin; nothing when every
+// one passes.
+std::optional<CheckResult> least_failing(std::span<const CheckResult> results);
 // Of the failing results that wait states cannot mend, the one with the least
 // margin; nothing when there are none.
 std::optional<CheckResult> unmended_failure(std::span<const CheckResult> results);

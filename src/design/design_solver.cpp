@@ -9,15 +9,18 @@ namespace acbus {
 namespace {
 
 // One loaded table, computed again for each combination tried: compute_timings
-// writes every value, so nothing of the last combination stays.
+// writes every value, so nothing of the last combination stays. Each crystal
+// is checked at the fastest of its band.
 struct Calculation {
-    TimingTable table{};
+    TimingTable table = loaded_timing_table();
     const DesignValues& values;
+    CrystalTolerance tolerance;
 
-    explicit Calculation(const DesignValues& given) : values(given) { load_timing_table(table); }
+    Calculation(const DesignValues& given, const CrystalTolerance& band)
+        : values(given), tolerance(band) {}
 
     CheckResults checks(Single xtal_mhz, Single wait_states) {
-        compute_timings(table, compute_tosc(xtal_mhz), wait_states);
+        compute_timings(table, compute_tosc(fastest_of_band(xtal_mhz, tolerance)), wait_states);
         return run_checks(parameter_rows(table), wait_states, values);
     }
 };
@@ -93,8 +96,9 @@ Passing least_passing(Calculation& calculation, Single xtal_mhz, const CountList
 
 }  // namespace
 
-CheckResults checks_at(Single xtal_mhz, Single wait_states, const DesignValues& values) {
-    Calculation calculation(values);
+CheckResults checks_at(Single xtal_mhz, Single wait_states, const DesignValues& values,
+                       const CrystalTolerance& tolerance) {
+    Calculation calculation(values, tolerance);
     return calculation.checks(xtal_mhz, wait_states);
 }
 
@@ -110,41 +114,57 @@ CountList counts_in(std::span<const Single> counts) {
 // above 0 the CLKOUT period is positive and every mended time grows with the
 // count, in the rounded arithmetic too; below 0 they shrink as it grows, so
 // that there the least count of each kind passes when any does.
-FewestWaitStates fewest_wait_states(Single xtal_mhz, const CountList& counts,
-                                    const DesignValues& values) {
-    Calculation calculation(values);
+namespace {
+
+FewestWaitStates fewest_found(Calculation& calculation, Single xtal_mhz, const CountList& counts) {
     CheckResults at;
     const CountsWithin up_to_zero = counts_within(counts, BELOW_EVERY_KEY, FIRST_ABOVE_ZERO);
     if (up_to_zero.any) {
         at = calculation.checks(xtal_mhz, up_to_zero.least);
-        if (at.all_pass) return {up_to_zero.least, least_margin(at.results())};
-        if (auto unmended = unmended_failure(at.results())) return {std::nullopt, unmended};
+        if (at.all_pass) return {up_to_zero.least, least_margin(at.results()), std::nullopt};
+        if (auto unmended = unmended_failure(at.results()))
+            return {std::nullopt, unmended, std::nullopt};
         if (up_to_zero.most != up_to_zero.least) {
             at = calculation.checks(xtal_mhz, up_to_zero.most);
             if (at.all_pass) {
                 const Passing first =
                     least_passing(calculation, xtal_mhz, counts, order_key(up_to_zero.least) + 1,
                                   {up_to_zero.most, at});
-                return {first.count, least_margin(first.checks.results())};
+                return {first.count, least_margin(first.checks.results()), std::nullopt};
             }
         }
     }
     const CountsWithin above_zero = counts_within(counts, FIRST_ABOVE_ZERO, ABOVE_EVERY_KEY);
-    if (!above_zero.any) return {std::nullopt, least_margin(at.results())};
+    if (!above_zero.any) return {std::nullopt, least_margin(at.results()), std::nullopt};
 
     // The most wait states first: what fails there fails with every count.
     const CheckResults most = calculation.checks(xtal_mhz, above_zero.most);
     if (!most.all_pass) {
-        if (auto unmended = unmended_failure(most.results())) return {std::nullopt, unmended};
-        return {std::nullopt, least_margin(most.results())};
+        if (auto unmended = unmended_failure(most.results()))
+            return {std::nullopt, unmended, std::nullopt};
+        return {std::nullopt, least_margin(most.results()), std::nullopt};
     }
     if (compare(xtal_mhz, SINGLE_ZERO) == Ordering::less && above_zero.least != above_zero.most) {
         at = calculation.checks(xtal_mhz, above_zero.least);
-        if (at.all_pass) return {above_zero.least, least_margin(at.results())};
+        if (at.all_pass) return {above_zero.least, least_margin(at.results()), std::nullopt};
     }
     const Passing first =
         least_passing(calculation, xtal_mhz, counts, FIRST_ABOVE_ZERO, {above_zero.most, most});
-    return {first.count, least_margin(first.checks.results())};
+    return {first.count, least_margin(first.checks.results()), std::nullopt};
+}
+
+}  // namespace
+
+FewestWaitStates fewest_wait_states(Single xtal_mhz, const CountList& counts,
+                                    const DesignValues& values, const CrystalTolerance& tolerance) {
+    Calculation calculation(values, tolerance);
+    FewestWaitStates found = fewest_found(calculation, xtal_mhz, counts);
+    if (!found.wait_states) return found;
+    const CountsWithin below =
+        counts_within(counts, BELOW_EVERY_KEY, order_key(*found.wait_states));
+    if (below.any)
+        found.needed_for = least_failing(calculation.checks(xtal_mhz, below.most).results());
+    return found;
 }
 
 std::string khz_text(int khz) {
@@ -159,15 +179,17 @@ Single crystal_of_khz(int khz) {
     return divide(single_from_integer(khz), single_from_integer(1000));
 }
 
-FastestCrystal fastest_crystal(Single wait_states, const DesignValues& values) {
-    Calculation calculation(values);
+FastestCrystal fastest_crystal(Single wait_states, const DesignValues& values,
+                               const CrystalSearch& search) {
+    Calculation calculation(values, search.tolerance);
     const CheckResults fastest =
-        calculation.checks(crystal_of_khz(FASTEST_CRYSTAL_KHZ), wait_states);
-    if (fastest.all_pass) return {FASTEST_CRYSTAL_KHZ, least_margin(fastest.results())};
+        calculation.checks(crystal_of_khz(search.fastest_khz), wait_states);
+    if (fastest.all_pass)
+        return {search.fastest_khz, least_margin(fastest.results()), std::nullopt, true};
     // passes: a crystal known to pass, 0 standing for "none yet"; fails: one
     // known to fail.
     int passes = SLOWEST_CRYSTAL_KHZ - 1;
-    int fails = FASTEST_CRYSTAL_KHZ;
+    int fails = search.fastest_khz;
     CheckResults passing;
     CheckResults failing = fastest;
     while (fails - passes > 1) {
@@ -181,8 +203,9 @@ FastestCrystal fastest_crystal(Single wait_states, const DesignValues& values) {
             failing = at;
         }
     }
-    if (passes < SLOWEST_CRYSTAL_KHZ) return {std::nullopt, least_margin(failing.results())};
-    return {passes, least_margin(passing.results())};
+    if (passes < SLOWEST_CRYSTAL_KHZ)
+        return {std::nullopt, least_margin(failing.results()), std::nullopt};
+    return {passes, least_margin(passing.results()), least_failing(failing.results())};
 }
 
 }  // namespace acbus

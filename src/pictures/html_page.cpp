@@ -49,6 +49,11 @@ std::string inputs(Single xtal_mhz, Single wait_states,
            "</tr>\n";
     out +=
         "<tr>" + cell("wait states") + cell(free_format_trimmed(wait_states), "number") + "</tr>\n";
+    if (checks && has_tolerance(checks->search.tolerance))
+        out += "<tr>" + cell("crystal checked, the fastest of its band") +
+               cell(shortest_text(fastest_of_band(xtal_mhz, checks->search.tolerance)) + " MHz",
+                    "number") +
+               "</tr>\n";
     if (checks) {
         for (const ValueName& name : value_names()) {
             const std::optional<Single>& given = checks->values[name.value];
@@ -92,18 +97,18 @@ std::string check_table(const CheckResults& results) {
 
 std::string plots(Single xtal_mhz, Single wait_states, const SectionChecks& checks) {
     std::string out = "<h3>Available time against the crystal</h3>\n";
-    if (!within_searched_crystals(xtal_mhz))
+    if (!within_searched_crystals(xtal_mhz, checks.search.fastest_khz))
         return out + "<p class=\"no-plot\">No plot: " + xml_escaped(free_format_trimmed(xtal_mhz)) +
                " MHz lies outside the crystals searched for the fastest, " +
-               khz_text(SLOWEST_CRYSTAL_KHZ) + " to " + khz_text(FASTEST_CRYSTAL_KHZ) +
+               khz_text(SLOWEST_CRYSTAL_KHZ) + " to " + khz_text(checks.search.fastest_khz) +
                " MHz.</p>\n";
     const std::string fastest =
         checks.fastest_khz
             ? "the fastest crystal with which every check passes, " +
                   khz_text(*checks.fastest_khz) + " MHz, dotted"
             : "no crystal from " + khz_text(SLOWEST_CRYSTAL_KHZ) + " MHz passes every check";
-    for (const CheckPlot& plot :
-         check_plots(xtal_mhz, wait_states, checks.values, checks.results, checks.fastest_khz)) {
+    for (const CheckPlot& plot : check_plots(xtal_mhz, wait_states, checks.values, checks.results,
+                                             checks.fastest_khz, checks.search)) {
         const PlotDrawing drawing = lay_out_plot(plot);
         const std::string dot =
             drawing.drawn ? ", the dot at " + xml_escaped(free_format_trimmed(xtal_mhz)) + " MHz"
