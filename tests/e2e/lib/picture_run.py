@@ -434,15 +434,19 @@ def main():
         if run_to(path, [acbus, "-x", xtal, "-w", wait, "--format", "svg"], problems) == 0:
             pages.append(path)
     # A capture's worst cycles over the computed ones: the planted fault's
-    # write cycles, and the program's own dump, which has every line.
-    moved = os.path.join(artefacts, "moved.vcd")
-    with open(moved, "wb") as out:
-        subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__),
-                                                     "planted_capture.py"), "moved"],
-                       stdout=out, check=True, timeout=60)
+    # write cycles, the same after an idle bus, and the program's own dump,
+    # which has every line.
+    planted = {}
+    for kind in ("moved", "idle"):
+        planted[kind] = os.path.join(artefacts, f"{kind}.vcd")
+        with open(planted[kind], "wb") as out:
+            subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__),
+                                                         "planted_capture.py"), kind],
+                           stdout=out, check=True, timeout=60)
     own = os.path.join(artefacts, "own_12_1.vcd")
     run_to(own, [acbus, "-x", "12", "-w", "1", "--format", "vcd"], problems)
-    for name, capture, xtal, wait in (("capture_moved_16_0.svg", moved, 16, 0),
+    for name, capture, xtal, wait in (("capture_moved_16_0.svg", planted["moved"], 16, 0),
+                                      ("capture_idle_16_0.svg", planted["idle"], 16, 0),
                                       ("capture_own_12_1.svg", own, 12, 1)):
         path = os.path.join(artefacts, name)
         if run_to(path, [acbus, "-x", str(xtal), "-w", str(wait), "--capture", capture,
