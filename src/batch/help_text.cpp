@@ -303,7 +303,10 @@ std::string capture_part() {
                   "READY, AD0-AD15, also RD_N, nRD, RD, D0-D15); ALE and RD# or WR# are "
                   "needed. Each limit passes, fails, or is unresolved when its worst margin "
                   "lies within one sample; --format table (the default), csv or json: " +
-                      fields_text(CAPTURE_FIELDS)) +
+                      fields_text(CAPTURE_FIELDS) +
+                      "; or svg: the worst read and write cycle as measured (the least margin, "
+                      "the earliest of equals), drawn over the computed cycles from ALE's rise, "
+                      "with its time in the capture and the limits it fails") +
            option("--channels MAP", "LINE=CHANNEL items separated by commas: ALE=D3,RD#=D1") +
            option("--sample-ns NS",
                   "how far an edge may lie from its time in the file, where the file's time "

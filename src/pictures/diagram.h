@@ -85,12 +85,30 @@ struct Trace {
     std::vector<Label> texts;  // what a bus holds, where it fits
 };
 
+// A trace's high and low level, from the top of its lane's band.
+inline constexpr double TRACE_HIGH = 5;
+inline constexpr double TRACE_LOW = 21;
+
 struct Lane {
     Label name;
     double top;
     double band_bottom;  // the trace above, the dimensions' tracks below
     double bottom;
     Trace trace;
+};
+
+// A measured line drawn over a lane: its levels and its edges as line
+// segments, each segment's two ends one after the other.
+struct MeasuredEdgeDrawing {
+    std::string exact_ns;
+    char level;
+    std::vector<Point> segments;
+};
+
+struct MeasuredOverlay {
+    std::string signal;  // the lane's name
+    std::vector<Point> segments;
+    std::vector<MeasuredEdgeDrawing> edges;
 };
 
 struct CycleDrawing {
@@ -109,6 +127,12 @@ struct CycleDrawing {
     std::vector<Lane> lanes;
     std::vector<Dimension> dimensions;
     std::vector<Span> spans;
+    // A capture's cycle over the computed one, and what it is, under the
+    // lanes; none but for a capture.
+    std::vector<MeasuredOverlay> measured;
+    bool measured_noted = false;
+    std::string measured_at_ns;
+    Label measured_note{};
 };
 
 // What the legend shows, each drawn as the diagram draws it.

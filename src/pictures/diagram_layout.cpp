@@ -30,8 +30,6 @@ constexpr double LEGEND_PITCH = 24;
 
 // A lane: the trace's band, then one track for each row of dimensions.
 constexpr double BAND_HEIGHT = 26;
-constexpr double TRACE_HIGH = 5;  // from the band's top
-constexpr double TRACE_LOW = 21;
 constexpr double CHECK_BAND_HEIGHT = 4;
 constexpr double TRACK_PITCH = 16;
 constexpr double FIRST_TRACK = 11;  // from the band's bottom to the first line

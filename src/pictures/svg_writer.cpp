@@ -32,6 +32,12 @@ constexpr std::string_view PRINTED_ALONE = R"(@page{margin:10mm}
 @media print{svg:root{width:100%;height:100%}}
 )";
 
+// A capture's cycle over the computed one: in colour, above all else.
+constexpr std::string_view MEASURED_STYLE = R"(
+.measured path{fill:none;stroke:#1f5fd0;stroke-width:1.5}
+.measured-note{fill:#1f5fd0}
+)";
+
 // The document as it grows: texts as they are, coordinates to the
 // hundredth of a px, which is finer than any screen or printer shows, and
 // other numbers as the shortest text that reads back to them.
@@ -165,6 +171,40 @@ void write_lane(Svg& out, const Lane& lane, const CycleDrawing& cycle) {
     out << "</g>\n";
 }
 
+void write_segments(Svg& out, const std::vector<Point>& segments) {
+    for (std::size_t i = 0; i + 1 < segments.size(); i += 2) {
+        write_move(out, i == 0, segments[i].x, segments[i].y);
+        out << " L" << segments[i + 1].x << " " << segments[i + 1].y;
+    }
+}
+
+// The measured lines, each edge a path of its own that says when it came
+// and what it changed to, and the note of what they are.
+void write_measured(Svg& out, const CycleDrawing& cycle) {
+    if (!cycle.measured_noted) return;
+    out << "<g class=\"measured\"";
+    if (!cycle.measured_at_ns.empty()) out << " data-at-ns=\"" << cycle.measured_at_ns << "\"";
+    out << ">\n";
+    for (const MeasuredOverlay& overlay : cycle.measured) {
+        out << "<g class=\"measured-line\" data-signal=\"";
+        out.escaped(overlay.signal) << "\">\n";
+        if (!overlay.segments.empty()) {
+            out << "<path class=\"measured-level\" d=\"";
+            write_segments(out, overlay.segments);
+            out << "\"/>\n";
+        }
+        for (const MeasuredEdgeDrawing& edge : overlay.edges) {
+            out << "<path class=\"measured-edge\" data-ns=\"" << edge.exact_ns << "\" data-level=\""
+                << std::string_view(&edge.level, 1) << "\" d=\"";
+            write_segments(out, edge.segments);
+            out << "\"/>\n";
+        }
+        out << "</g>\n";
+    }
+    write_text(out, cycle.measured_note, "measured-note");
+    out << "</g>\n";
+}
+
 void write_cycle(Svg& out, const CycleDrawing& cycle) {
     out << "<g class=\"cycle\" data-cycle=\"" << (cycle.kind == CycleKind::read ? "read" : "write")
         << "\">\n";
@@ -185,6 +225,7 @@ void write_cycle(Svg& out, const CycleDrawing& cycle) {
     for (const Lane& lane : cycle.lanes) write_lane(out, lane, cycle);
     for (const Span& span : cycle.spans) write_span(out, span);
     for (const Dimension& d : cycle.dimensions) write_dimension(out, d);
+    write_measured(out, cycle);
     out << "</g>\n";
 }
 
@@ -275,6 +316,11 @@ std::string svg_element(const Diagram& diagram, std::string_view title, bool alo
     out << "<title>";
     out.escaped(title) << "</title>\n";
     out << "<style type=\"text/css\">" << STYLE << (alone ? PRINTED_ALONE : "") << "</style>\n";
+    for (const CycleDrawing& cycle : diagram.cycles)
+        if (cycle.measured_noted) {
+            out << "<style type=\"text/css\">" << MEASURED_STYLE << "</style>\n";
+            break;
+        }
     out << "<rect class=\"paper\" x=\"0\" y=\"0\" width=\"" << diagram.width << "\" height=\""
         << diagram.height << "\" fill=\"white\"/>\n";
     if (diagram.heading) write_text(out, *diagram.heading, "heading");

@@ -199,8 +199,8 @@ std::optional<std::string> capture_request_error(const BatchRequest& batch, bool
         return "--capture takes one crystal and one wait-state value (--xtal and --wait)" +
                std::string(SEE_HELP);
     if (format && *format != OutputFormat::table && *format != OutputFormat::csv &&
-        *format != OutputFormat::json)
-        return std::string("--capture writes its report as table, csv or json");
+        *format != OutputFormat::json && *format != OutputFormat::svg)
+        return std::string("--capture writes its report as table, csv, json or svg");
     if (!capture.channels.empty()) {
         const ChannelMap map = read_channel_map(capture.channels);
         if (!map.error.empty()) return map.error;
@@ -307,6 +307,7 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments,
     if (batch.capture.given) {
         if (batch.title) return usage_error(std::string(TITLE_WITHOUT_PICTURE));
         batch.format = format.value_or(OutputFormat::table);
+        if (auto unfit = picture_error(batch, sources.charset)) return usage_error(*unfit);
         batch.capture.open = sources.open_capture;
         batch.capture.charset = sources.charset;
         return command;

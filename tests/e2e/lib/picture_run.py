@@ -21,7 +21,8 @@ checked in the browser the same way, and must hold no script, nothing from
 outside and no id twice; each plot's dot, required line and fastest crystal
 must stand where its axes put the values its caption names, and printed, no
 diagram or table may reach past the paper's width. So are pages and diagrams
-far beyond the usual range. A screenshot of each page is kept in ARTEFACTS.
+far beyond the usual range, and the worst cycles of two captures drawn over
+the computed ones. A screenshot of each page is kept in ARTEFACTS.
 Exits 77 when Chromium is missing.
 """
 
@@ -485,6 +486,26 @@ def main():
                      "--device", "@" + eprom], problems) is not None:
         check_svg_text(path, 16, 1, problems)
         pages.append(path)
+    # A capture's worst cycles over the computed ones: the planted fault's
+    # write cycles, the same after an idle bus, and the program's own dump,
+    # which has every line.
+    planted = {}
+    for kind in ("moved", "idle"):
+        planted[kind] = os.path.join(artefacts, f"{kind}.vcd")
+        with open(planted[kind], "wb") as out:
+            subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__),
+                                                         "planted_capture.py"), kind],
+                           stdout=out, check=True, timeout=60)
+    own = os.path.join(artefacts, "own_12_1.vcd")
+    run_to(own, [acbus, "-x", "12", "-w", "1", "--format", "vcd"], problems)
+    for name, capture, xtal, wait in (("capture_moved_16_0.svg", planted["moved"], 16, 0),
+                                      ("capture_idle_16_0.svg", planted["idle"], 16, 0),
+                                      ("capture_own_12_1.svg", own, 12, 1)):
+        path = os.path.join(artefacts, name)
+        if run_to(path, [acbus, "-x", str(xtal), "-w", str(wait), "--capture", capture,
+                         "--format", "svg"], problems) is not None:
+            check_svg_text(path, xtal, wait, problems)
+            pages.append(path)
     every = ["-x", "8,12,16,20", "-w", "0,1,3", "--format", "html"]
     for name, extra in (("page.html", []), ("checks_page.html", ["--device", "@" + eprom] + board),
                         ("failing_page.html", ["--device", "@" + sram] + board)):
