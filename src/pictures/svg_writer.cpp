@@ -38,6 +38,10 @@ constexpr std::string_view MEASURED_STYLE = R"(
 .measured-note{fill:#1f5fd0}
 )";
 
+double hundredths(double px) {
+    return std::round(px * 100) / 100 + 0.0;
+}
+
 // The document as it grows: texts as they are, coordinates to the
 // hundredth of a px, which is finer than any screen or printer shows, and
 // other numbers as the shortest text that reads back to them.
@@ -48,8 +52,8 @@ struct Svg {
         text += more;
         return *this;
     }
-    // A coordinate or a length, in px; 0 rather than -0.
-    Svg& operator<<(double px) { return exactly(std::round(px * 100) / 100 + 0.0); }
+    // A coordinate or a length, in px.
+    Svg& operator<<(double px) { return exactly(hundredths(px)); }
     Svg& exactly(double value) {
         char buffer[SHORTEST_TEXT_ROOM];
         text.append(buffer, write_plain_shortest_text(value, buffer));
@@ -279,6 +283,10 @@ std::string_view anchor_name(Anchor anchor) {
             return "end";
     }
     return "start";
+}
+
+std::string px_text(double px) {
+    return plain_shortest_text(hundredths(px));
 }
 
 std::string xml_escaped(std::string_view text) {
