@@ -108,7 +108,7 @@ int run_batch(const BatchRequest& request, const std::function<Host()>& quiet_ho
     if (request.write_report_file && !write_report_file(timings, quiet_host, err))
         return STATUS_ABANDONED;
     write_until_refused([&] {
-        write_timings(timings, request.format,
+        write_timings(timings, request.format, request.title,
                       request.explain ? std::optional(request.charset) : std::nullopt,
                       written_to(out));
     });

@@ -348,7 +348,7 @@ void write_fastest_json(const BatchRequest& request, TextPieces& out) {
 
 void write_check_pictures(const BatchRequest& request, TextPieces& out) {
     const bool page = request.format == OutputFormat::html;
-    if (page) out << html_head();
+    if (page) out << html_head(request.title, &request.design.values);
     SectionIds ids;
     for_each_checked(request, [&](const Combination& combination, const TimingTable& table,
                                   const CheckResults& checks) {
@@ -356,14 +356,15 @@ void write_check_pictures(const BatchRequest& request, TextPieces& out) {
         const Single checked = checked_crystal(request, combination.xtal_mhz);
         if (!page) {
             out << timing_svg(checked, combination.wait_states, table, &checks,
-                              &request.design.values);
+                              &request.design.values, request.title);
             return;
         }
         const FastestCrystal fastest =
             fastest_crystal(combination.wait_states, request.design.values, request.design.search);
         out << html_section(
             ids, combination.xtal_mhz, combination.wait_states, table,
-            SectionChecks{request.design.values, checks, fastest.khz, request.design.search});
+            SectionChecks{request.design.values, checks, fastest.khz, request.design.search},
+            request.title);
     });
     if (page) out << html_tail();
 }

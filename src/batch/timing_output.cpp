@@ -20,7 +20,8 @@ void write_reports(const BatchTimings& timings, TextPieces& out) {
 }  // namespace
 
 void write_timings(const BatchTimings& timings, OutputFormat format,
-                   std::optional<MessageCharset> explained, const TextOutput& output) {
+                   std::optional<std::string_view> title, std::optional<MessageCharset> explained,
+                   const TextOutput& output) {
     TextPieces out{output, {}};
     switch (format) {
         case OutputFormat::report:
@@ -36,19 +37,20 @@ void write_timings(const BatchTimings& timings, OutputFormat format,
             write_json(timings, out);
             break;
         case OutputFormat::svg:
-            for_each_computed(
-                timings, [&](const Combination& combination, const TimingTable& table) {
-                    out << timing_svg(combination.xtal_mhz, combination.wait_states, table);
-                });
-            break;
-        case OutputFormat::html: {
-            out << html_head();
-            SectionIds ids;
             for_each_computed(timings,
                               [&](const Combination& combination, const TimingTable& table) {
-                                  out << html_section(ids, combination.xtal_mhz,
-                                                      combination.wait_states, table, std::nullopt);
+                                  out << timing_svg(combination.xtal_mhz, combination.wait_states,
+                                                    table, nullptr, nullptr, title);
                               });
+            break;
+        case OutputFormat::html: {
+            out << html_head(title);
+            SectionIds ids;
+            for_each_computed(
+                timings, [&](const Combination& combination, const TimingTable& table) {
+                    out << html_section(ids, combination.xtal_mhz, combination.wait_states, table,
+                                        std::nullopt, title);
+                });
             out << html_tail();
             break;
         }

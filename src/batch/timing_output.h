@@ -5,6 +5,7 @@
 // the report file writes them, without the blanks around them.
 
 #include <optional>
+#include <string_view>
 
 #include "batch/combination_timings.h"
 #include "batch/format_text.h"
@@ -13,9 +14,11 @@
 
 namespace acbus {
 
-// With `explained`, the table shows under each timing the work of each
+// A picture or a page is headed by `title` when one is given; with
+// `explained`, the table shows under each timing the work of each
 // combination in that charset.
 void write_timings(const BatchTimings& timings, OutputFormat format,
-                   std::optional<MessageCharset> explained, const TextOutput& output);
+                   std::optional<std::string_view> title, std::optional<MessageCharset> explained,
+                   const TextOutput& output);
 
 }  // namespace acbus

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "design/design_checks.h"
@@ -16,8 +17,11 @@
 
 namespace acbus {
 
-// The page is written in parts, a section at a time.
-std::string html_head();
+// The page is written in parts, a section at a time. The head holds the
+// title given, or the program's own, and with a device the parts: the
+// device's values and the board's.
+std::string html_head(std::optional<std::string_view> title = std::nullopt,
+                      const DesignValues* values = nullptr);
 std::string html_tail();
 
 // A section's design checks: the values given, the checks made, and the
@@ -37,7 +41,9 @@ struct SectionIds {
 };
 
 // The section of one drawable combination and its computed table.
+// Each diagram is headed by the title given, if any.
 std::string html_section(SectionIds& ids, Single xtal_mhz, Single wait_states,
-                         const TimingTable& table, const std::optional<SectionChecks>& checks);
+                         const TimingTable& table, const std::optional<SectionChecks>& checks,
+                         std::optional<std::string_view> title = std::nullopt);
 
 }  // namespace acbus

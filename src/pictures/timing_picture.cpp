@@ -4,6 +4,7 @@
 #include "pictures/check_pictures.h"
 #include "pictures/diagram_layout.h"
 #include "pictures/memory_side.h"
+#include "pictures/picture_title.h"
 #include "pictures/svg_writer.h"
 #include "print/combination_text.h"
 #include "print/number_text.h"
@@ -31,21 +32,31 @@ std::vector<BusCycle> bus_cycles(const TimingTable& table, Single wait_states) {
 }
 
 Diagram timing_diagram(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                       const CheckResults* checks, const DesignValues* values) {
+                       const CheckResults* checks, const DesignValues* values,
+                       std::optional<std::string_view> title) {
     const std::vector<BusCycle> cycles = bus_cycles(table, wait_states);
     std::vector<MemorySide> memories;
     if (values && has_device(*values))
         for (const BusCycle& cycle : cycles) memories.push_back(memory_side(cycle, *values));
     return lay_out_diagram(cycles, memories,
                            checks ? check_pictures(*checks, cycles) : std::vector<CheckPicture>{},
-                           combination_heading(xtal_mhz, wait_states));
+                           combination_heading(xtal_mhz, wait_states), title.value_or(""));
+}
+
+std::string picture_title(Single xtal_mhz, Single wait_states, const DesignValues* values,
+                          std::optional<std::string_view> title) {
+    std::string text = std::string(title.value_or(DEFAULT_PICTURE_TITLE)) + ", " +
+                       combination_heading(xtal_mhz, wait_states);
+    if (values)
+        for (const std::string& line : parts_lines(*values, std::nullopt)) text += "; " + line;
+    return text;
 }
 
 std::string timing_svg(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                       const CheckResults* checks, const DesignValues* values) {
-    return svg_document(
-        timing_diagram(xtal_mhz, wait_states, table, checks, values),
-        "Bus cycles of the 8XC196KC, " + combination_heading(xtal_mhz, wait_states));
+                       const CheckResults* checks, const DesignValues* values,
+                       std::optional<std::string_view> title) {
+    return svg_document(timing_diagram(xtal_mhz, wait_states, table, checks, values, title),
+                        picture_title(xtal_mhz, wait_states, values, title));
 }
 
 }  // namespace acbus
