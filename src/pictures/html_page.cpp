@@ -33,6 +33,7 @@ th{border-bottom:1px solid black}
 td.number{text-align:right;font-family:monospace;overflow-wrap:anywhere}
 td.exact{font-family:monospace;overflow-wrap:anywhere}
 td.work{font-family:monospace;font-size:12px}
+table.work{display:none}
 table.inputs td.number{padding-right:24px}
 td.pass{color:#0d6b0d}
 td.fail{color:#b01010;font-weight:bold}
@@ -51,7 +52,8 @@ h3{margin:10px 0 4px}section+section{break-before:page}
 h2{border-top:none;margin-top:0}
 .diagram{break-before:page;break-after:page;break-inside:avoid;margin:0}
 .diagram svg{width:auto;height:auto;max-width:100%;max-height:255mm}
-.diagram.wide{page:wide}.diagram.wide svg{max-height:185mm}}
+.diagram.wide{page:wide}.diagram.wide svg{max-height:185mm}
+table.timings .work{display:none}table.work{display:table}}
 @page wide{size:landscape}
 )";
 
@@ -116,20 +118,25 @@ std::string inputs(Single xtal_mhz, Single wait_states,
 }
 
 // Each row's work, by the calculation's own steps for the crystal the table
-// was computed at and the section's wait states.
+// was computed at and the section's wait states: a column of the table on
+// the screen; on paper, where the table must fit its first page, a table of
+// its own after it.
 std::string timing_table(Single xtal_mhz, Single wait_states, const TimingTable& table) {
     std::string out =
         "<h3>Timings</h3>\n<table class=\"timings\">\n<tr><th>parameter</th><th>ns</th>"
-        "<th>full decimal ns</th><th>description</th><th>formula</th></tr>\n";
+        "<th>full decimal ns</th><th>description</th><th class=\"work\">formula</th></tr>\n";
+    std::string printed = "<table class=\"work\">\n<tr><th>parameter</th><th>formula</th></tr>\n";
     const Single tosc_ns = compute_tosc(xtal_mhz);
-    for (const TimingRow& row : parameter_rows(table))
+    for (const TimingRow& row : parameter_rows(table)) {
+        const std::string work =
+            timing_work(row, timing_steps(row, tosc_ns, wait_states), MessageCharset::utf8);
         out += "<tr>" + cell(trimmed(row.label)) +
                cell(one_decimal_as_shown(row.value_ns), "number") +
                cell(full_decimal(row.value_ns), "exact") + cell(row.description) +
-               cell(timing_work(row, timing_steps(row, tosc_ns, wait_states), MessageCharset::utf8),
-                    "work") +
-               "</tr>\n";
-    return out + "</table>\n";
+               cell(work, "work") + "</tr>\n";
+        printed += "<tr>" + cell(trimmed(row.label)) + cell(work) + "</tr>\n";
+    }
+    return out + "</table>\n" + printed + "</table>\n";
 }
 
 std::string check_table(const CheckResults& results) {

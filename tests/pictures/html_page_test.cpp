@@ -71,7 +71,7 @@ TEST(HtmlPage, TheTimingTableHeadsEachColumnByItsText) {
     const std::string page = section(ids, whole(12), whole(0));
     EXPECT_EQ(count_of(page,
                        "<tr><th>parameter</th><th>ns</th><th>full decimal ns</th>"
-                       "<th>description</th><th>formula</th></tr>\n"
+                       "<th>description</th><th class=\"work\">formula</th></tr>\n"
                        "<tr><td>TOSC</td><td class=\"number\">83.3</td>"
                        "<td class=\"exact\">83.33333587646484375</td><td>XTAL Cycle Time</td>"
                        "<td class=\"work\">TOSC = 83.3</td></tr>\n"),
@@ -88,6 +88,14 @@ TEST(HtmlPage, TheTimingTableShowsEachFormulaWithItsNumbers) {
                        "250.0 \u2212 55 + 0.0 = 195.0</td>"),
               1u);
     EXPECT_EQ(count_of(page, "<td class=\"work\">TOSC + 10 = 83.3 + 10 = 93.3</td>"), 1u);
+    // On paper the same text in a table of its own, so that the timing table
+    // keeps to its first page.
+    EXPECT_EQ(count_of(page,
+                       "<table class=\"work\">\n<tr><th>parameter</th><th>formula</th></tr>\n"
+                       "<tr><td>TOSC</td><td>TOSC = 83.3</td></tr>\n"),
+              1u);
+    EXPECT_EQ(count_of(page, "<tr><td>TLHLL max</td><td>TOSC + 10 = 83.3 + 10 = 93.3</td></tr>"),
+              1u);
 }
 
 // Beside each check its sum: 132.5 available at 16 MHz against 150 ns.
