@@ -1,5 +1,7 @@
 #include "batch/design_answers.h"
 
+#include <vector>
+
 #include "console/runtime_error.h"
 #include "print/number_text.h"
 #include "timings/timing_table.h"
@@ -45,9 +47,13 @@ DesignQuestion design_question(const BatchRequest& request) {
 void for_each_checked(const BatchRequest& request, const CheckedCombination& checked,
                       const DesignFault& fault) {
     const BatchTimings timings = batch_timings(request.xtal_mhz, request.wait_states);
+    std::vector<DeviceChecks> devices;
+    for (const DesignDevice& device : request.design.devices) devices.push_back({&device, {}});
     const auto check = [&](const Combination& combination, const TimingTable& table) {
-        checked(combination,
-                run_checks(parameter_rows(table), combination.wait_states, request.design.values));
+        for (DeviceChecks& device : devices)
+            device.results =
+                run_checks(parameter_rows(table), combination.wait_states, device.device->values);
+        checked(combination, table, devices);
     };
     if (!fault) return for_each_computed(timings, check);
     for_each_combination(timings, check, [&](const Combination& combination, int error_code) {
@@ -61,24 +67,42 @@ void for_each_fewest(const BatchRequest& request,
                      const std::function<void(const CrystalAnswer&)>& answered,
                      const DesignFault& fault) {
     const CountList counts = counts_to_try(request);
+    const std::vector<DesignDevice>& devices = request.design.devices;
+    std::vector<CrystalAnswer> found;
     for_each_value(request.xtal_mhz, [&](Single xtal) {
-        std::optional<CrystalAnswer> found;
+        found.clear();
         answer_or_fault(fault, named("--xtal", xtal), [&] {
-            found = CrystalAnswer{xtal, fewest_wait_states(xtal, counts, request.design.values)};
+            for (std::size_t d = 0; d < devices.size(); ++d)
+                found.push_back({xtal,
+                                 devices[d].label,
+                                 fewest_wait_states(xtal, counts, std::span(devices).subspan(d, 1)),
+                                 {}});
+            if (devices.size() < 2) return;
+            const FewestWaitStates bus = fewest_wait_states(xtal, counts, devices);
+            found.push_back({xtal, BOARD_LABEL, bus, devices[bus.deciding_device].label});
         });
-        if (found) answered(*found);
+        for (const CrystalAnswer& answer : found) answered(answer);
     });
 }
 
 void for_each_fastest(const BatchRequest& request,
                       const std::function<void(const WaitStateAnswer&)>& answered,
                       const DesignFault& fault) {
+    const std::vector<DesignDevice>& devices = request.design.devices;
+    std::vector<WaitStateAnswer> found;
     for_each_value(request.wait_states, [&](Single wait) {
-        std::optional<WaitStateAnswer> found;
+        found.clear();
         answer_or_fault(fault, named("--wait", wait), [&] {
-            found = WaitStateAnswer{wait, fastest_crystal(wait, request.design.values)};
+            for (std::size_t d = 0; d < devices.size(); ++d)
+                found.push_back({wait,
+                                 devices[d].label,
+                                 fastest_crystal(wait, std::span(devices).subspan(d, 1)),
+                                 {}});
+            if (devices.size() < 2) return;
+            const FastestCrystal bus = fastest_crystal(wait, devices);
+            found.push_back({wait, BOARD_LABEL, bus, devices[bus.binding_device].label});
         });
-        if (found) answered(*found);
+        for (const WaitStateAnswer& answer : found) answered(answer);
     });
 }
 

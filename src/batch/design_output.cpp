@@ -35,52 +35,81 @@ void write_row(std::span<const Align> align, std::span<const std::size_t> width,
     out << text << "\n";
 }
 
-// Columns as wide as their widest text: the few lines of one combination's
-// checks.
-void write_columns(const std::vector<Align>& align,
-                   const std::vector<std::vector<std::string>>& lines, TextPieces& out) {
-    std::vector<std::size_t> width(align.size(), 0);
-    for (const auto& line : lines)
-        for (std::size_t c = 0; c < line.size(); ++c) width[c] = std::max(width[c], line[c].size());
-    for (const auto& line : lines) write_row(align, width, line, out);
+// The widths that make columns as wide as their widest text.
+void widen(std::vector<std::size_t>& width, std::span<const std::string> line) {
+    if (width.size() < line.size()) width.resize(line.size(), 0);
+    for (std::size_t c = 0; c < line.size(); ++c) width[c] = std::max(width[c], line[c].size());
 }
 
+std::vector<std::string> check_row(const CheckResult& r) {
+    return {
+        std::string(r.check->name),  available_text(r),          required_text(r), margin_text(r),
+        std::string(result_word(r)), std::string(mended_word(r))};
+}
+
+bool several_devices(const BatchRequest& request) {
+    return request.design.devices.size() > 1;
+}
+
+// A combination's heading, and with several devices, the device's label.
+std::string device_heading(const BatchRequest& request, const Combination& combination,
+                           const DesignDevice& device) {
+    std::string heading = combination_heading(combination.xtal_mhz, combination.wait_states);
+    if (several_devices(request)) heading += ", " + device.label;
+    return heading;
+}
+
+// Under each combination's heading a block of checks for each device, in
+// columns as wide as the widest text of all of them; with several devices
+// each block under its label.
 void write_check_table(const BatchRequest& request, TextPieces& out) {
     const std::vector<Align> align = {Align::left,  Align::right, Align::right,
                                       Align::right, Align::left,  Align::left};
-    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
+    const std::vector<std::string> header = {"check",  "available", "required",
+                                             "margin", "result",    "mended"};
+    const bool several = several_devices(request);
+    for_each_checked(request, [&](const Combination& combination, const TimingTable&,
+                                  std::span<const DeviceChecks> devices) {
+        std::vector<std::size_t> width;
+        widen(width, header);
+        for (const DeviceChecks& device : devices)
+            for (const CheckResult& r : device.results.results()) widen(width, check_row(r));
         out << combination_heading(combination.xtal_mhz, combination.wait_states)
             << ", times in ns\n";
-        std::vector<std::vector<std::string>> lines = {
-            {"check", "available", "required", "margin", "result", "mended"}};
-        for (const CheckResult& r : checks.results())
-            lines.push_back({std::string(r.check->name), available_text(r), required_text(r),
-                             margin_text(r), std::string(result_word(r)),
-                             std::string(mended_word(r))});
-        write_columns(align, lines, out);
+        for (std::size_t d = 0; d < devices.size(); ++d) {
+            if (several)
+                out << (d > 0 ? "\n" : "") << "device " << devices[d].device->label << "\n";
+            write_row(align, width, header, out);
+            for (const CheckResult& r : devices[d].results.results())
+                write_row(align, width, check_row(r), out);
+        }
         out << "\n";
     });
-    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
-        std::string line =
-            combination_heading(combination.xtal_mhz, combination.wait_states) + ": ";
-        if (checks.all_pass) {
-            line += "pass";
-        } else {
-            line += "fail:";
-            std::string_view separator = " ";
-            for (const CheckResult& r : checks.results()) {
-                if (r.passes) continue;
-                line += separator;
-                line += r.check->name;
-                separator = ", ";
+    for_each_checked(request, [&](const Combination& combination, const TimingTable&,
+                                  std::span<const DeviceChecks> devices) {
+        for (const DeviceChecks& device : devices) {
+            std::string line = device_heading(request, combination, *device.device) + ": ";
+            if (device.results.all_pass) {
+                line += "pass";
+            } else {
+                line += "fail:";
+                std::string_view separator = " ";
+                for (const CheckResult& r : device.results.results()) {
+                    if (r.passes) continue;
+                    line += separator;
+                    line += r.check->name;
+                    separator = ", ";
+                }
             }
+            out << line << "\n";
         }
-        out << line << "\n";
     });
 }
 
-std::string check_name(const std::optional<CheckResult>& result) {
-    return result ? std::string(result->check->name) : std::string();
+// A check's name, after the label of its device on the bus's answer.
+std::string check_name(const std::optional<CheckResult>& result, std::string_view device = {}) {
+    if (!result) return std::string();
+    return (device.empty() ? "" : std::string(device) + ": ") + std::string(result->check->name);
 }
 
 std::string check_margin(const std::optional<CheckResult>& result) {
@@ -89,48 +118,63 @@ std::string check_margin(const std::optional<CheckResult>& result) {
 
 // The solver's answers, one line each, in columns as wide as the widest
 // text of all of them: the survey measures them, and the answers are
-// computed again to be written.
-using SolverRow = std::array<std::string, 4>;
-constexpr std::array<Align, 4> SOLVER_ALIGN = {Align::right, Align::right, Align::left,
-                                               Align::right};
+// computed again to be written. With several devices, the second column
+// names the device.
+using SolverRow = std::vector<std::string>;
+using SolverWidths = std::vector<std::size_t>;
 
-SolverRow fewest_header() {
-    return {"XTAL FREQ", "WAIT STATES", "deciding check", "margin ns"};
+std::vector<Align> solver_align(const BatchRequest& request) {
+    if (several_devices(request))
+        return {Align::right, Align::left, Align::right, Align::left, Align::right};
+    return {Align::right, Align::right, Align::left, Align::right};
 }
 
-SolverRow fewest_row(const CrystalAnswer& a) {
-    return {free_format_trimmed(a.xtal_mhz) + " MHz",
-            a.answer.wait_states ? free_format_trimmed(*a.answer.wait_states) : "none",
-            check_name(a.answer.deciding), check_margin(a.answer.deciding)};
+SolverRow with_device(const BatchRequest& request, SolverRow row, std::string_view device) {
+    if (several_devices(request)) row.insert(row.begin() + 1, std::string(device));
+    return row;
 }
 
-SolverRow fastest_header() {
-    return {"WAIT STATES", "fastest XTAL", "binding check", "margin ns"};
+SolverRow fewest_header(const BatchRequest& request) {
+    return with_device(request, {"XTAL FREQ", "WAIT STATES", "deciding check", "margin ns"},
+                       "device");
 }
 
-SolverRow fastest_row(const WaitStateAnswer& a) {
-    return {free_format_trimmed(a.wait_states),
-            a.answer.khz ? khz_text(*a.answer.khz) + " MHz" : "none", check_name(a.answer.binding),
-            check_margin(a.answer.binding)};
+SolverRow fewest_row(const BatchRequest& request, const CrystalAnswer& a) {
+    return with_device(
+        request,
+        {free_format_trimmed(a.xtal_mhz) + " MHz",
+         a.answer.wait_states ? free_format_trimmed(*a.answer.wait_states) : "none",
+         check_name(a.answer.deciding, a.deciding_device), check_margin(a.answer.deciding)},
+        a.device);
 }
 
-using SolverWidths = std::array<std::size_t, 4>;
+SolverRow fastest_header(const BatchRequest& request) {
+    return with_device(request, {"WAIT STATES", "fastest XTAL", "binding check", "margin ns"},
+                       "device");
+}
 
-void widen(SolverWidths& widths, const SolverRow& row) {
-    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+SolverRow fastest_row(const BatchRequest& request, const WaitStateAnswer& a) {
+    return with_device(
+        request,
+        {free_format_trimmed(a.wait_states),
+         a.answer.khz ? khz_text(*a.answer.khz) + " MHz" : "none",
+         check_name(a.answer.binding, a.binding_device), check_margin(a.answer.binding)},
+        a.device);
 }
 
 void write_fewest_table(const BatchRequest& request, const SolverWidths& widths, TextPieces& out) {
-    write_row(SOLVER_ALIGN, widths, fewest_header(), out);
+    const std::vector<Align> align = solver_align(request);
+    write_row(align, widths, fewest_header(request), out);
     for_each_fewest(request, [&](const CrystalAnswer& a) {
-        write_row(SOLVER_ALIGN, widths, fewest_row(a), out);
+        write_row(align, widths, fewest_row(request, a), out);
     });
 }
 
 void write_fastest_table(const BatchRequest& request, const SolverWidths& widths, TextPieces& out) {
-    write_row(SOLVER_ALIGN, widths, fastest_header(), out);
+    const std::vector<Align> align = solver_align(request);
+    write_row(align, widths, fastest_header(request), out);
     for_each_fastest(request, [&](const WaitStateAnswer& a) {
-        write_row(SOLVER_ALIGN, widths, fastest_row(a), out);
+        write_row(align, widths, fastest_row(request, a), out);
     });
 }
 
@@ -142,13 +186,18 @@ std::string exact_or_empty(const std::optional<CheckResult>& result) {
 
 void write_check_csv(const BatchRequest& request, TextPieces& out) {
     out << csv_header(CHECK_FIELDS);
-    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
+    for_each_checked(request, [&](const Combination& combination, const TimingTable&,
+                                  std::span<const DeviceChecks> devices) {
         const std::string entries = csv_field(free_format_trimmed(combination.xtal_mhz)) + ',' +
                                     csv_field(free_format_trimmed(combination.wait_states)) + ',';
-        for (const CheckResult& r : checks.results())
-            out << entries << csv_field(r.check->name) << "," << shortest_text(r.available_ns)
-                << "," << shortest_text(r.required_ns) << "," << shortest_text(r.margin_ns) << ","
-                << result_word(r) << "," << mended_word(r) << CSV_LINE_END;
+        for (const DeviceChecks& device : devices) {
+            const std::string label = csv_field(device.device->label);
+            for (const CheckResult& r : device.results.results())
+                out << entries << csv_field(r.check->name) << "," << shortest_text(r.available_ns)
+                    << "," << shortest_text(r.required_ns) << "," << shortest_text(r.margin_ns)
+                    << "," << result_word(r) << "," << mended_word(r) << "," << label
+                    << CSV_LINE_END;
+        }
     });
 }
 
@@ -157,8 +206,8 @@ void write_fewest_csv(const BatchRequest& request, TextPieces& out) {
     for_each_fewest(request, [&](const CrystalAnswer& a) {
         out << csv_field(free_format_trimmed(a.xtal_mhz)) << ","
             << (a.answer.wait_states ? csv_field(free_format_trimmed(*a.answer.wait_states)) : "")
-            << "," << csv_field(check_name(a.answer.deciding)) << ","
-            << exact_or_empty(a.answer.deciding) << CSV_LINE_END;
+            << "," << csv_field(check_name(a.answer.deciding, a.deciding_device)) << ","
+            << exact_or_empty(a.answer.deciding) << "," << csv_field(a.device) << CSV_LINE_END;
     });
 }
 
@@ -167,8 +216,8 @@ void write_fastest_csv(const BatchRequest& request, TextPieces& out) {
     for_each_fastest(request, [&](const WaitStateAnswer& a) {
         out << csv_field(free_format_trimmed(a.wait_states)) << ","
             << (a.answer.khz ? khz_text(*a.answer.khz) : "") << ","
-            << csv_field(check_name(a.answer.binding)) << "," << exact_or_empty(a.answer.binding)
-            << CSV_LINE_END;
+            << csv_field(check_name(a.answer.binding, a.binding_device)) << ","
+            << exact_or_empty(a.answer.binding) << "," << csv_field(a.device) << CSV_LINE_END;
     });
 }
 
@@ -178,23 +227,27 @@ std::string json_or_null(const std::optional<std::string>& number) {
 
 void write_check_json(const BatchRequest& request, TextPieces& out) {
     JsonLines lines(out);
-    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
+    for_each_checked(request, [&](const Combination& combination, const TimingTable&,
+                                  std::span<const DeviceChecks> devices) {
         const std::string entries =
             "\"xtal_mhz\": " + json_number(free_format_trimmed(combination.xtal_mhz)) +
             ", \"wait_states\": " + json_number(free_format_trimmed(combination.wait_states));
-        for (const CheckResult& r : checks.results())
-            lines.object(entries + ", \"check\": " + json_string(r.check->name) +
-                         ", \"available_ns\": " + shortest_text(r.available_ns) +
-                         ", \"required_ns\": " + shortest_text(r.required_ns) +
-                         ", \"margin_ns\": " + shortest_text(r.margin_ns) +
-                         ", \"result\": " + json_string(result_word(r)) +
-                         ", \"mended_by_wait_states\": " + json_string(mended_word(r)));
+        for (const DeviceChecks& device : devices) {
+            const std::string label = ", \"device\": " + json_string(device.device->label);
+            for (const CheckResult& r : device.results.results())
+                lines.object(entries + ", \"check\": " + json_string(r.check->name) +
+                             ", \"available_ns\": " + shortest_text(r.available_ns) +
+                             ", \"required_ns\": " + shortest_text(r.required_ns) +
+                             ", \"margin_ns\": " + shortest_text(r.margin_ns) +
+                             ", \"result\": " + json_string(result_word(r)) +
+                             ", \"mended_by_wait_states\": " + json_string(mended_word(r)) + label);
+        }
     });
     lines.close();
 }
 
-std::string json_check(const std::optional<CheckResult>& result) {
-    return ", \"check\": " + (result ? json_string(result->check->name) : "null") +
+std::string json_check(const std::optional<CheckResult>& result, std::string_view device) {
+    return ", \"check\": " + (result ? json_string(check_name(result, device)) : "null") +
            ", \"margin_ns\": " + (result ? shortest_text(result->margin_ns) : "null");
 }
 
@@ -204,7 +257,9 @@ void write_fewest_json(const BatchRequest& request, TextPieces& out) {
         std::optional<std::string> wait;
         if (a.answer.wait_states) wait = json_number(free_format_trimmed(*a.answer.wait_states));
         lines.object("\"xtal_mhz\": " + json_number(free_format_trimmed(a.xtal_mhz)) +
-                     ", \"wait_states\": " + json_or_null(wait) + json_check(a.answer.deciding));
+                     ", \"wait_states\": " + json_or_null(wait) +
+                     json_check(a.answer.deciding, a.deciding_device) +
+                     ", \"device\": " + json_string(a.device));
     });
     lines.close();
 }
@@ -215,7 +270,9 @@ void write_fastest_json(const BatchRequest& request, TextPieces& out) {
         std::optional<std::string> xtal;
         if (a.answer.khz) xtal = khz_text(*a.answer.khz);
         lines.object("\"wait_states\": " + json_number(free_format_trimmed(a.wait_states)) +
-                     ", \"xtal_mhz\": " + json_or_null(xtal) + json_check(a.answer.binding));
+                     ", \"xtal_mhz\": " + json_or_null(xtal) +
+                     json_check(a.answer.binding, a.binding_device) +
+                     ", \"device\": " + json_string(a.device));
     });
     lines.close();
 }
@@ -226,18 +283,19 @@ void write_check_pictures(const BatchRequest& request, TextPieces& out) {
     const bool page = request.format == OutputFormat::html;
     if (page) out << html_head();
     SectionIds ids;
-    for_each_checked(request, [&](const Combination& combination, const CheckResults& checks) {
-        const TimingTable table =
-            computed_timing_table(combination.xtal_mhz, combination.wait_states);
+    std::vector<SectionChecks> sections;
+    for_each_checked(request, [&](const Combination& combination, const TimingTable& table,
+                                  std::span<const DeviceChecks> devices) {
         if (!page) {
-            out << timing_svg(combination.xtal_mhz, combination.wait_states, table, &checks,
-                              &request.design.values);
+            out << timing_svg(combination.xtal_mhz, combination.wait_states, table, devices);
             return;
         }
-        const FastestCrystal fastest =
-            fastest_crystal(combination.wait_states, request.design.values);
-        out << html_section(ids, combination.xtal_mhz, combination.wait_states, table,
-                            SectionChecks{request.design.values, checks, fastest.khz});
+        sections.clear();
+        for (const DeviceChecks& device : devices)
+            sections.push_back(
+                {*device.device, device.results,
+                 fastest_crystal(combination.wait_states, device.device->values).khz});
+        out << html_section(ids, combination.xtal_mhz, combination.wait_states, table, sections);
     });
     if (page) out << html_tail();
 }
@@ -254,28 +312,28 @@ DesignSurvey survey_design(const BatchRequest& request, const DesignFault& fault
         case DesignQuestion::checks:
             for_each_checked(
                 request,
-                [&](const Combination&, const CheckResults& checks) {
-                    survey.all_met = survey.all_met && checks.all_pass;
+                [&](const Combination&, const TimingTable&, std::span<const DeviceChecks> devices) {
+                    survey.all_met = survey.all_met && all_devices_pass(devices);
                 },
                 noted);
             break;
         case DesignQuestion::fewest_wait_states:
-            widen(survey.widths_, fewest_header());
+            widen(survey.widths_, fewest_header(request));
             for_each_fewest(
                 request,
                 [&](const CrystalAnswer& a) {
                     survey.all_met = survey.all_met && a.answer.wait_states.has_value();
-                    widen(survey.widths_, fewest_row(a));
+                    widen(survey.widths_, fewest_row(request, a));
                 },
                 noted);
             break;
         case DesignQuestion::fastest_crystal:
-            widen(survey.widths_, fastest_header());
+            widen(survey.widths_, fastest_header(request));
             for_each_fastest(
                 request,
                 [&](const WaitStateAnswer& a) {
                     survey.all_met = survey.all_met && a.answer.khz.has_value();
-                    widen(survey.widths_, fastest_row(a));
+                    widen(survey.widths_, fastest_row(request, a));
                 },
                 noted);
             break;

@@ -43,11 +43,10 @@ void write_timings(const BatchTimings& timings, OutputFormat format, const TextO
         case OutputFormat::html: {
             out << html_head();
             SectionIds ids;
-            for_each_computed(timings,
-                              [&](const Combination& combination, const TimingTable& table) {
-                                  out << html_section(ids, combination.xtal_mhz,
-                                                      combination.wait_states, table, std::nullopt);
-                              });
+            for_each_computed(
+                timings, [&](const Combination& combination, const TimingTable& table) {
+                    out << html_section(ids, combination.xtal_mhz, combination.wait_states, table);
+                });
             out << html_tail();
             break;
         }

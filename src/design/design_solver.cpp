@@ -1,6 +1,8 @@
 #include "design/design_solver.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "timings/timing_calculation.h"
 #include "timings/timing_table.h"
@@ -8,19 +10,74 @@
 namespace acbus {
 namespace {
 
+// The checks of every device on the bus at one combination: the bus passes
+// when each device passes.
+struct BusChecks {
+    std::vector<CheckResults> devices;
+    bool all_pass = true;
+};
+
+// A check of one of the devices, and which.
+struct Deciding {
+    std::optional<CheckResult> check;
+    std::size_t device = 0;
+};
+
+// Of the checks of every device, the one with the least margin and its
+// device, the first of equals; only those that `takes` takes.
+template <class Takes>
+Deciding least_of(const BusChecks& at, const Takes& takes) {
+    Deciding found;
+    for (std::size_t d = 0; d < at.devices.size(); ++d)
+        for (const CheckResult& r : at.devices[d].results())
+            if (takes(r) && (!found.check || margin_below(r, *found.check))) found = {r, d};
+    return found;
+}
+
+Deciding least_margin_of(const BusChecks& at) {
+    return least_of(at, [](const CheckResult&) { return true; });
+}
+
+// The failing check with the least margin that wait states cannot mend.
+Deciding unmended_of(const BusChecks& at) {
+    return least_of(
+        at, [](const CheckResult& r) { return !r.passes && !mended_by_wait_states(*r.check); });
+}
+
 // One loaded table, computed again for each combination tried: compute_timings
 // writes every value, so nothing of the last combination stays.
 struct Calculation {
     TimingTable table{};
-    const DesignValues& values;
+    std::vector<const DesignValues*> values;
 
-    explicit Calculation(const DesignValues& given) : values(given) { load_timing_table(table); }
+    explicit Calculation(std::span<const DesignDevice> devices) {
+        for (const DesignDevice& device : devices) values.push_back(&device.values);
+        load_timing_table(table);
+    }
 
-    CheckResults checks(Single xtal_mhz, Single wait_states) {
+    BusChecks checks(Single xtal_mhz, Single wait_states) {
         compute_timings(table, compute_tosc(xtal_mhz), wait_states);
-        return run_checks(parameter_rows(table), wait_states, values);
+        BusChecks at;
+        for (const DesignValues* device : values) {
+            at.devices.push_back(run_checks(parameter_rows(table), wait_states, *device));
+            at.all_pass = at.all_pass && at.devices.back().all_pass;
+        }
+        return at;
     }
 };
+
+FewestWaitStates fewest(std::optional<Single> count, const Deciding& deciding) {
+    return {count, deciding.check, deciding.device};
+}
+
+FastestCrystal crystal(std::optional<int> khz, const Deciding& binding) {
+    return {khz, binding.check, binding.device};
+}
+
+// One device as the bus's only one.
+std::vector<DesignDevice> alone(const DesignValues& values) {
+    return {DesignDevice{std::string(), values}};
+}
 
 // A count's place in the order of the values: the pattern holds the
 // magnitude in order, the sign apart. Counts of 0 or less lie below
@@ -54,7 +111,7 @@ CountsWithin counts_within(const CountList& counts, std::int64_t low, std::int64
 
 struct Passing {
     Single count;
-    CheckResults checks;
+    BusChecks checks;
 };
 
 // Of the counts with keys in [low, high), the least in the upper half of the
@@ -80,9 +137,9 @@ Passing least_passing(Calculation& calculation, Single xtal_mhz, const CountList
     while (low < high) {
         const std::optional<Single> count = next_to_try(counts, low, high);
         if (!count) break;
-        const CheckResults at = calculation.checks(xtal_mhz, *count);
+        BusChecks at = calculation.checks(xtal_mhz, *count);
         if (at.all_pass) {
-            known = {*count, at};
+            known = {*count, std::move(at)};
             high = order_key(*count);
         } else {
             low = order_key(*count) + 1;
@@ -94,8 +151,9 @@ Passing least_passing(Calculation& calculation, Single xtal_mhz, const CountList
 }  // namespace
 
 CheckResults checks_at(Single xtal_mhz, Single wait_states, const DesignValues& values) {
-    Calculation calculation(values);
-    return calculation.checks(xtal_mhz, wait_states);
+    const std::vector<DesignDevice> device = alone(values);
+    Calculation calculation(device);
+    return calculation.checks(xtal_mhz, wait_states).devices.front();
 }
 
 CountList counts_in(std::span<const Single> counts) {
@@ -111,40 +169,47 @@ CountList counts_in(std::span<const Single> counts) {
 // count, in the rounded arithmetic too; below 0 they shrink as it grows, so
 // that there the least count of each kind passes when any does.
 FewestWaitStates fewest_wait_states(Single xtal_mhz, const CountList& counts,
-                                    const DesignValues& values) {
-    Calculation calculation(values);
-    CheckResults at;
+                                    std::span<const DesignDevice> devices) {
+    Calculation calculation(devices);
+    BusChecks at;
     const CountsWithin up_to_zero = counts_within(counts, BELOW_EVERY_KEY, FIRST_ABOVE_ZERO);
     if (up_to_zero.any) {
         at = calculation.checks(xtal_mhz, up_to_zero.least);
-        if (at.all_pass) return {up_to_zero.least, least_margin(at.results())};
-        if (auto unmended = unmended_failure(at.results())) return {std::nullopt, unmended};
+        if (at.all_pass) return fewest(up_to_zero.least, least_margin_of(at));
+        if (const Deciding unmended = unmended_of(at); unmended.check)
+            return fewest(std::nullopt, unmended);
         if (up_to_zero.most != up_to_zero.least) {
             at = calculation.checks(xtal_mhz, up_to_zero.most);
             if (at.all_pass) {
                 const Passing first =
                     least_passing(calculation, xtal_mhz, counts, order_key(up_to_zero.least) + 1,
                                   {up_to_zero.most, at});
-                return {first.count, least_margin(first.checks.results())};
+                return fewest(first.count, least_margin_of(first.checks));
             }
         }
     }
     const CountsWithin above_zero = counts_within(counts, FIRST_ABOVE_ZERO, ABOVE_EVERY_KEY);
-    if (!above_zero.any) return {std::nullopt, least_margin(at.results())};
+    if (!above_zero.any) return fewest(std::nullopt, least_margin_of(at));
 
     // The most wait states first: what fails there fails with every count.
-    const CheckResults most = calculation.checks(xtal_mhz, above_zero.most);
+    const BusChecks most = calculation.checks(xtal_mhz, above_zero.most);
     if (!most.all_pass) {
-        if (auto unmended = unmended_failure(most.results())) return {std::nullopt, unmended};
-        return {std::nullopt, least_margin(most.results())};
+        if (const Deciding unmended = unmended_of(most); unmended.check)
+            return fewest(std::nullopt, unmended);
+        return fewest(std::nullopt, least_margin_of(most));
     }
     if (compare(xtal_mhz, SINGLE_ZERO) == Ordering::less && above_zero.least != above_zero.most) {
         at = calculation.checks(xtal_mhz, above_zero.least);
-        if (at.all_pass) return {above_zero.least, least_margin(at.results())};
+        if (at.all_pass) return fewest(above_zero.least, least_margin_of(at));
     }
     const Passing first =
         least_passing(calculation, xtal_mhz, counts, FIRST_ABOVE_ZERO, {above_zero.most, most});
-    return {first.count, least_margin(first.checks.results())};
+    return fewest(first.count, least_margin_of(first.checks));
+}
+
+FewestWaitStates fewest_wait_states(Single xtal_mhz, const CountList& counts,
+                                    const DesignValues& values) {
+    return fewest_wait_states(xtal_mhz, counts, alone(values));
 }
 
 std::string khz_text(int khz) {
@@ -159,30 +224,33 @@ Single crystal_of_khz(int khz) {
     return divide(single_from_integer(khz), single_from_integer(1000));
 }
 
-FastestCrystal fastest_crystal(Single wait_states, const DesignValues& values) {
-    Calculation calculation(values);
-    const CheckResults fastest =
-        calculation.checks(crystal_of_khz(FASTEST_CRYSTAL_KHZ), wait_states);
-    if (fastest.all_pass) return {FASTEST_CRYSTAL_KHZ, least_margin(fastest.results())};
+FastestCrystal fastest_crystal(Single wait_states, std::span<const DesignDevice> devices) {
+    Calculation calculation(devices);
+    BusChecks fastest = calculation.checks(crystal_of_khz(FASTEST_CRYSTAL_KHZ), wait_states);
+    if (fastest.all_pass) return crystal(FASTEST_CRYSTAL_KHZ, least_margin_of(fastest));
     // passes: a crystal known to pass, 0 standing for "none yet"; fails: one
     // known to fail.
     int passes = SLOWEST_CRYSTAL_KHZ - 1;
     int fails = FASTEST_CRYSTAL_KHZ;
-    CheckResults passing;
-    CheckResults failing = fastest;
+    BusChecks passing;
+    BusChecks failing = std::move(fastest);
     while (fails - passes > 1) {
         const int middle = passes + (fails - passes) / 2;
-        CheckResults at = calculation.checks(crystal_of_khz(middle), wait_states);
+        BusChecks at = calculation.checks(crystal_of_khz(middle), wait_states);
         if (at.all_pass) {
             passes = middle;
-            passing = at;
+            passing = std::move(at);
         } else {
             fails = middle;
-            failing = at;
+            failing = std::move(at);
         }
     }
-    if (passes < SLOWEST_CRYSTAL_KHZ) return {std::nullopt, least_margin(failing.results())};
-    return {passes, least_margin(passing.results())};
+    if (passes < SLOWEST_CRYSTAL_KHZ) return crystal(std::nullopt, least_margin_of(failing));
+    return crystal(passes, least_margin_of(passing));
+}
+
+FastestCrystal fastest_crystal(Single wait_states, const DesignValues& values) {
+    return fastest_crystal(wait_states, alone(values));
 }
 
 }  // namespace acbus

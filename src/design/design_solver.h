@@ -5,6 +5,7 @@
 // and a fault of that calculation (a crystal of 0, an overflow) is raised as
 // the calculation raises it.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <span>
@@ -28,6 +29,8 @@ struct FewestWaitStates {
     // could be mended, the one with the least margin at the most wait states
     // tried. Nothing when no check is made.
     std::optional<CheckResult> deciding;
+    // Of several devices, the one whose check `deciding` is.
+    std::size_t deciding_device = 0;
 };
 
 // The wait-state counts to try: each of them handed to `each`, in any order,
@@ -41,6 +44,11 @@ CountList counts_in(std::span<const Single> counts);
 // Each of `counts` is tried as a wait-state count.
 FewestWaitStates fewest_wait_states(Single xtal_mhz, const CountList& counts,
                                     const DesignValues& values);
+// The same for the devices on one bus, which has one count for all: the
+// fewest with which every device passes, decided as for one device over the
+// checks of all of them.
+FewestWaitStates fewest_wait_states(Single xtal_mhz, const CountList& counts,
+                                    std::span<const DesignDevice> devices);
 
 // The crystals searched: every whole number of thousandths of a MHz from
 // 0.001 to 1000, each the Single an entry of that decimal gives.
@@ -59,12 +67,16 @@ struct FastestCrystal {
     // The check with the least margin at that crystal, or at 0.001 MHz when
     // there is none. Nothing when no check is made.
     std::optional<CheckResult> binding;
+    // Of several devices, the one whose check `binding` is.
+    std::size_t binding_device = 0;
 };
 
 // Found by halving: every available time grows as the crystal slows, in the
 // rounded arithmetic too, since each step of the calculation is a rounding
 // of a monotone function (with wait states of 0 or more).
 FastestCrystal fastest_crystal(Single wait_states, const DesignValues& values);
+// The fastest crystal with which every device on one bus passes.
+FastestCrystal fastest_crystal(Single wait_states, std::span<const DesignDevice> devices);
 
 // The checks at one combination, by the program's calculation.
 CheckResults checks_at(Single xtal_mhz, Single wait_states, const DesignValues& values);

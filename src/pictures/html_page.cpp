@@ -1,5 +1,7 @@
 #include "pictures/html_page.h"
 
+#include <vector>
+
 #include "design/check_text.h"
 #include "design/design_solver.h"
 #include "pictures/check_pictures.h"
@@ -42,19 +44,24 @@ std::string cell(std::string_view text, std::string_view css_class = {}) {
     return out + ">" + xml_escaped(text) + "</td>";
 }
 
-std::string inputs(Single xtal_mhz, Single wait_states,
-                   const std::optional<SectionChecks>& checks) {
+// With several devices, what names one of them: "sram: ".
+std::string device_prefix(std::span<const SectionChecks> checks, const SectionChecks& device) {
+    return checks.size() > 1 ? device.device.label + ": " : std::string();
+}
+
+std::string inputs(Single xtal_mhz, Single wait_states, std::span<const SectionChecks> checks) {
     std::string out = "<h3>Inputs</h3>\n<table class=\"inputs\">\n";
     out += "<tr>" + cell("crystal") + cell(free_format_trimmed(xtal_mhz) + " MHz", "number") +
            "</tr>\n";
     out +=
         "<tr>" + cell("wait states") + cell(free_format_trimmed(wait_states), "number") + "</tr>\n";
-    if (checks) {
+    for (const SectionChecks& device : checks) {
         for (const ValueName& name : value_names()) {
-            const std::optional<Single>& given = checks->values[name.value];
+            const std::optional<Single>& given = device.device.values[name.value];
             if (!given) continue;
             out += "<tr>" +
-                   cell(std::string(name.source == ValueSource::device ? "device " : "board ") +
+                   cell(device_prefix(checks, device) +
+                        (name.source == ValueSource::device ? "device " : "board ") +
                         std::string(name.name)) +
                    cell(free_format_trimmed(*given) + " ns", "number") + "</tr>\n";
         }
@@ -73,9 +80,10 @@ std::string timing_table(const TimingTable& table) {
     return out + "</table>\n";
 }
 
-std::string check_table(const CheckResults& results) {
+std::string check_table(const CheckResults& results, std::string_view device) {
     std::string out =
-        "<h3>Design checks</h3>\n<table class=\"checks\">\n<tr><th>check</th><th>available ns</th>"
+        "<h3>Design checks" + xml_escaped(device) +
+        "</h3>\n<table class=\"checks\">\n<tr><th>check</th><th>available ns</th>"
         "<th>required ns</th><th>margin ns</th><th>result</th><th>wait states mend</th></tr>\n";
     std::string failing;
     for (const CheckResult& r : results.results()) {
@@ -90,8 +98,9 @@ std::string check_table(const CheckResults& results) {
     return out + "</p>\n";
 }
 
-std::string plots(Single xtal_mhz, Single wait_states, const SectionChecks& checks) {
-    std::string out = "<h3>Available time against the crystal</h3>\n";
+std::string plots(Single xtal_mhz, Single wait_states, const SectionChecks& checks,
+                  std::string_view device) {
+    std::string out = "<h3>Available time against the crystal" + xml_escaped(device) + "</h3>\n";
     if (!within_searched_crystals(xtal_mhz))
         return out + "<p class=\"no-plot\">No plot: " + xml_escaped(free_format_trimmed(xtal_mhz)) +
                " MHz lies outside the crystals searched for the fastest, " +
@@ -102,8 +111,8 @@ std::string plots(Single xtal_mhz, Single wait_states, const SectionChecks& chec
             ? "the fastest crystal with which every check passes, " +
                   khz_text(*checks.fastest_khz) + " MHz, dotted"
             : "no crystal from " + khz_text(SLOWEST_CRYSTAL_KHZ) + " MHz passes every check";
-    for (const CheckPlot& plot :
-         check_plots(xtal_mhz, wait_states, checks.values, checks.results, checks.fastest_khz)) {
+    for (const CheckPlot& plot : check_plots(xtal_mhz, wait_states, checks.device.values,
+                                             checks.results, checks.fastest_khz)) {
         const PlotDrawing drawing = lay_out_plot(plot);
         const std::string dot =
             drawing.drawn ? ", the dot at " + xml_escaped(free_format_trimmed(xtal_mhz)) + " MHz"
@@ -130,7 +139,7 @@ std::string html_tail() {
 }
 
 std::string html_section(SectionIds& ids, Single xtal_mhz, Single wait_states,
-                         const TimingTable& table, const std::optional<SectionChecks>& checks) {
+                         const TimingTable& table, std::span<const SectionChecks> checks) {
     const std::string heading = combination_heading(xtal_mhz, wait_states);
     // A first id ends in the wait states, a whole number, so that no id with
     // a count after it is another section's first.
@@ -141,13 +150,14 @@ std::string html_section(SectionIds& ids, Single xtal_mhz, Single wait_states,
         "<section id=\"" + xml_escaped(id) + "\">\n<h2>" + xml_escaped(heading) + "</h2>\n";
     out += inputs(xtal_mhz, wait_states, checks);
     out += timing_table(table);
-    out += "<h3>Diagram</h3>\n" + svg_element(timing_diagram(xtal_mhz, wait_states, table,
-                                                             checks ? &checks->results : nullptr,
-                                                             checks ? &checks->values : nullptr),
+    std::vector<DeviceChecks> drawn;
+    for (const SectionChecks& device : checks) drawn.push_back({&device.device, device.results});
+    out += "<h3>Diagram</h3>\n" + svg_element(timing_diagram(xtal_mhz, wait_states, table, drawn),
                                               "Bus cycles, " + heading);
-    if (checks) {
-        out += check_table(checks->results);
-        if (checks->results.count > 0) out += plots(xtal_mhz, wait_states, *checks);
+    for (const SectionChecks& device : checks) {
+        const std::string named = checks.size() > 1 ? ": " + device.device.label : std::string();
+        out += check_table(device.results, named);
+        if (device.results.count > 0) out += plots(xtal_mhz, wait_states, device, named);
     }
     return out + "</section>\n";
 }

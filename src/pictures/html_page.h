@@ -5,6 +5,7 @@
 // check table and each check's available time against the crystal.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -19,10 +20,11 @@ namespace acbus {
 std::string html_head();
 std::string html_tail();
 
-// A section's design checks: the values given, the checks made, and the
-// fastest crystal the solver finds for the section's wait states.
+// A section's design checks of one device: its label and values, the checks
+// made, and the fastest crystal the solver finds for it at the section's
+// wait states.
 struct SectionChecks {
-    const DesignValues& values;
+    const DesignDevice& device;
     const CheckResults& results;
     std::optional<int> fastest_khz;
 };
@@ -34,8 +36,10 @@ struct SectionIds {
     std::unordered_map<std::string, int> taken;
 };
 
-// The section of one drawable combination and its computed table.
+// The section of one drawable combination and its computed table, with the
+// checks of each device (none without a device); of several devices each
+// named by its label.
 std::string html_section(SectionIds& ids, Single xtal_mhz, Single wait_states,
-                         const TimingTable& table, const std::optional<SectionChecks>& checks);
+                         const TimingTable& table, std::span<const SectionChecks> checks = {});
 
 }  // namespace acbus

@@ -1,5 +1,7 @@
 #include "pictures/timing_picture.h"
 
+#include <utility>
+
 #include "numbers/whole_number.h"
 #include "pictures/check_pictures.h"
 #include "pictures/diagram_layout.h"
@@ -31,14 +33,40 @@ std::vector<BusCycle> bus_cycles(const TimingTable& table, Single wait_states) {
 }
 
 Diagram timing_diagram(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                       const CheckResults* checks, const DesignValues* values) {
+                       std::span<const DeviceChecks> devices) {
     const std::vector<BusCycle> cycles = bus_cycles(table, wait_states);
+    const bool several = devices.size() > 1;
     std::vector<MemorySide> memories;
-    if (values && has_device(*values))
-        for (const BusCycle& cycle : cycles) memories.push_back(memory_side(cycle, *values));
-    return lay_out_diagram(cycles, memories,
-                           checks ? check_pictures(*checks, cycles) : std::vector<CheckPicture>{},
-                           combination_heading(xtal_mhz, wait_states));
+    std::vector<CheckPicture> checks;
+    for (const DeviceChecks& device : devices) {
+        const std::string& label = device.device->label;
+        if (has_device(device.device->values))
+            for (const BusCycle& cycle : cycles) {
+                MemorySide side = memory_side(cycle, device.device->values);
+                if (several)
+                    for (MemoryLane& lane : side.lanes) lane.name = label + " " + lane.name;
+                memories.push_back(std::move(side));
+            }
+        for (CheckPicture& check : check_pictures(device.results, cycles)) {
+            if (several) check.name = label + ": " + check.name;
+            checks.push_back(std::move(check));
+        }
+    }
+    return lay_out_diagram(cycles, memories, checks, combination_heading(xtal_mhz, wait_states));
+}
+
+std::string timing_svg(Single xtal_mhz, Single wait_states, const TimingTable& table,
+                       std::span<const DeviceChecks> devices) {
+    return svg_document(
+        timing_diagram(xtal_mhz, wait_states, table, devices),
+        "Bus cycles of the 8XC196KC, " + combination_heading(xtal_mhz, wait_states));
+}
+
+Diagram timing_diagram(Single xtal_mhz, Single wait_states, const TimingTable& table,
+                       const CheckResults* checks, const DesignValues* values) {
+    const DesignDevice device{std::string(), values ? *values : DesignValues{}};
+    const DeviceChecks drawn{&device, checks ? *checks : CheckResults{}};
+    return timing_diagram(xtal_mhz, wait_states, table, std::span(&drawn, 1));
 }
 
 std::string timing_svg(Single xtal_mhz, Single wait_states, const TimingTable& table,

@@ -3,6 +3,7 @@
 // read and write cycle laid out, and as an SVG document.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,12 @@ Diagram timing_diagram(Single xtal_mhz, Single wait_states, const TimingTable& t
 
 std::string timing_svg(Single xtal_mhz, Single wait_states, const TimingTable& table,
                        const CheckResults* checks = nullptr, const DesignValues* values = nullptr);
+
+// The same for several devices on the bus: each device's checks and memory's
+// side, named by its label when there are more than one.
+Diagram timing_diagram(Single xtal_mhz, Single wait_states, const TimingTable& table,
+                       std::span<const DeviceChecks> devices);
+std::string timing_svg(Single xtal_mhz, Single wait_states, const TimingTable& table,
+                       std::span<const DeviceChecks> devices);
 
 }  // namespace acbus

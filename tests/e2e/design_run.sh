@@ -31,8 +31,8 @@ expect_runs() {
         expect_eq "standard error of $what" "$(cat err)" "$expected_err"
     done
 }
-checks_csv="xtal_mhz,wait_states,check,available_ns,required_ns,margin_ns,result,mended_by_wait_states"
-fewest_csv="xtal_mhz,wait_states,check,margin_ns"
+checks_csv="xtal_mhz,wait_states,check,available_ns,required_ns,margin_ns,result,mended_by_wait_states,device"
+fewest_csv="xtal_mhz,wait_states,check,margin_ns,device"
 
 # --- the example EPROM at 16 MHz and 0 wait states ---------------------------
 # TAVDV 132.5, TRLDV 40.5, TRHDZ 62.5 against 150, 150, 60 and 50.
@@ -53,19 +53,19 @@ expect_eq "nothing on standard error" "$(cat err)" ""
 run -x 16 -w 0 --device tACC=120 --board latch=5,buffer=7.5 --format csv
 expect_eq "status of a margin of 0" "$status" 0
 expect_eq "csv of a margin of 0" "$(tr -d '\r' <out)" \
-"xtal_mhz,wait_states,check,available_ns,required_ns,margin_ns,result,mended_by_wait_states
-16,0,address access,120,120,0,pass,yes"
+"$checks_csv
+16,0,address access,120,120,0,pass,yes,device"
 
 # The times are the shortest texts that read back, in exponent form where
 # that is shorter.
 expect_runs \
     "a part of 10^9 ns in csv" 1 \
 "$checks_csv
-16,0,address access,132.5,1e+09,-999999867.5,fail,yes" "" \
+16,0,address access,132.5,1e+09,-999999867.5,fail,yes,device" "" \
     "-x 16 -w 0 --device tACC=1E9 --format csv" \
     "a part of 1.92 x 10^9 ns in json" 1 \
 '[
-  {"xtal_mhz": 16, "wait_states": 0, "check": "address access", "available_ns": 132.5, "required_ns": 1.92e+09, "margin_ns": -1919999867.5, "result": "fail", "mended_by_wait_states": "yes"}
+  {"xtal_mhz": 16, "wait_states": 0, "check": "address access", "available_ns": 132.5, "required_ns": 1.92e+09, "margin_ns": -1919999867.5, "result": "fail", "mended_by_wait_states": "yes", "device": "device"}
 ]' "" \
     "-x 16 -w 0 --device tACC=1920000000 --format json"
 
@@ -96,19 +96,19 @@ PYTHON
 expect_runs \
     "a margin of exactly 0 in fixed point: 132.5 - 2^-20 - 15 x 2^-20" 0 \
 "$checks_csv
-16,0,chip-enable access,132.49998474121094,132.49998474121094,0,pass,yes" "" \
+16,0,chip-enable access,132.49998474121094,132.49998474121094,0,pass,yes,device" "" \
     "-x 16 -w 0 --device tCE=132.4999847412109375 --board latch=9.5367431640625E-7,decoder=1.430511474609375E-5 --format csv" \
     "a latch of 2^-23 + 2^-46, 29 binary exponents below tAW: 142.5 - 2^-23 - 2^-46 rounds to even, 42.5 - 2^-23 - 2^-46 is exact" 0 \
 "$checks_csv
-16,0,address to end of write,142.4999998807907,100,42.499999880790696,pass,yes" "" \
+16,0,address to end of write,142.4999998807907,100,42.499999880790696,pass,yes,device" "" \
     "-x 16 -w 0 --device tAW=100 --board latch=1.192093037616359652020037174224853515625E-7 --format csv" \
     "the same latch 28 binary exponents below tAW: 82.5 - 2^-23 - 2^-46 is exact" 0 \
 "$checks_csv
-16,0,address to end of write,142.4999998807907,60,82.4999998807907,pass,yes" "" \
+16,0,address to end of write,142.4999998807907,60,82.4999998807907,pass,yes,device" "" \
     "-x 16 -w 0 --device tAW=60 --board latch=1.192093037616359652020037174224853515625E-7 --format csv" \
     "a latch of 14073749 / 2^46 (the Single of 2E-7), its top bit 2^-23" 0 \
 "$checks_csv
-16,0,address access,132.4999998,132,0.49999979999999766,pass,yes" "" \
+16,0,address access,132.4999998,132,0.49999979999999766,pass,yes,device" "" \
     "-x 16 -w 0 --device tACC=132 --board latch=2E-7 --format csv" \
     "a fixed-point sum that crosses 0: -749143 / 2^20 + 4494217 / 2^20 - 9671407 / 2^83" 0 \
 "70 MHz, 0 wait states, times in ns
@@ -139,19 +139,19 @@ address access      132.2     100.0    32.2  pass    yes
 expect_runs \
     "a data hold 2.5 ns short" 1 \
 "$checks_csv
-16,0,data hold,37.5,40,-2.5,fail,no" "" \
+16,0,data hold,37.5,40,-2.5,fail,no,device" "" \
     "-x 16 -w 0 --device tDH=40 --format csv" \
     "the same hold mended by a buffer of at least 2.5 ns, its max as large" 0 \
 "$checks_csv
-16,0,data hold,40,40,0,pass,no" "" \
+16,0,data hold,40,40,0,pass,no,device" "" \
     "-x 16 -w 0 --device tDH=40 --board buffer=2.5,buffer_min=2.5 --format csv" \
     "a write recovery 2.5 ns short" 1 \
 "$checks_csv
-16,0,write recovery,52.5,55,-2.5,fail,no" "" \
+16,0,write recovery,52.5,55,-2.5,fail,no,device" "" \
     "-x 16 -w 0 --device tWR=55 --board latch=5 --format csv" \
     "the same recovery mended by a latch of at least 3 ns" 0 \
 "$checks_csv
-16,0,write recovery,55.5,55,0.5,pass,no" "" \
+16,0,write recovery,55.5,55,0.5,pass,no,device" "" \
     "-x 16 -w 0 --device tWR=55 --board latch=5,latch_min=3 --format csv" \
     "a buffer that floats later than RD# allows, after the memory's float" 1 \
 "16 MHz, 0 wait states, times in ns
@@ -163,8 +163,8 @@ buffer float       62.5      70.0    -7.5  fail    no
     "-x 16 -w 0 --device tDF=50 --board buffer_float=70" \
     "a buffer that floats in time" 0 \
 "$checks_csv
-16,0,output float,62.5,50,12.5,pass,no
-16,0,buffer float,62.5,60,2.5,pass,no" "" \
+16,0,output float,62.5,50,12.5,pass,no,device
+16,0,buffer float,62.5,60,2.5,pass,no,device" "" \
     "-x 16 -w 0 --device tDF=50 --board buffer_float=60 --format csv" \
     "READY of 45 ns: in time after the address, late after ALE" 1 \
 "16 MHz, 1 wait state, times in ns
@@ -177,9 +177,9 @@ READY from ALE           40.0      45.0    -5.0  fail    no
     "-x 16 -w 1 --device tACC=250 --board ready=45" \
     "READY through the latch and the decoder: 50 - 15 and 40 - 15" 1 \
 "$checks_csv
-16,1,address access,252.5,250,2.5,pass,yes
-16,1,READY from address,35,30,5,pass,no
-16,1,READY from ALE,25,30,-5,fail,no" "" \
+16,1,address access,252.5,250,2.5,pass,yes,device
+16,1,READY from address,35,30,5,pass,no,device
+16,1,READY from ALE,25,30,-5,fail,no,device" "" \
     "-x 16 -w 1 --device tACC=250 --board ready=30,latch=5,decoder=10 --format csv" \
     "no count of wait states mends READY from ALE" 1 \
 "XTAL FREQ  WAIT STATES  deciding check  margin ns
@@ -201,12 +201,12 @@ expect_eq "the table as wide as its widest answer" "$(cat out)" " XTAL FREQ  WAI
 # TRHDZ = TOSC = 62.5 does not grow: a 70 ns float time fails at every count.
 run --solve -x 16 --device tACC=250,tDF=70 --format csv
 expect_eq "status when no count mends" "$status" 1
-expect_eq "the check that no count mends" "$(tr -d '\r' <out)" "xtal_mhz,wait_states,check,margin_ns
-16,,output float,-7.5"
+expect_eq "the check that no count mends" "$(tr -d '\r' <out)" "xtal_mhz,wait_states,check,margin_ns,device
+16,,output float,-7.5,device"
 run -x 16 -w 0-15 --device tDF=70 --format csv
 expect_eq "status of a float check at every count" "$status" 1
 expect_eq "the float check fails at every count, not mended" \
-    "$(tr -d '\r' <out | tail -n +2 | cut -d, -f6- | sort -u)" "-7.5,fail,no"
+    "$(tr -d '\r' <out | tail -n +2 | cut -d, -f6- | sort -u)" "-7.5,fail,no,device"
 
 # The example EPROM at 12, 16 and 20 MHz: TRLDV at 12 MHz is 61.33333587646484375
 # (1.3 over 60); at 16 MHz TRLDV is 40.5 and needs a wait state, and TRHDZ (62.5)
@@ -226,15 +226,15 @@ expect_eq "the fewest wait states of the example EPROM" "$(cat out)" \
 expect_runs \
     "a tie of two least margins names the first check" 0 \
 "$fewest_csv
-16,0,address access,0" "" \
+16,0,address access,0,device" "" \
     "--solve -x 16 --device tACC=120,tCE=120 --board latch=5,buffer=7.5 --format csv" \
     "a tie of two least margins in fixed point names the first check" 0 \
 "$fewest_csv
-16,0,address access,32.5" "" \
+16,0,address access,32.5,device" "" \
     "--solve -x 16 --device tACC=100,tCE=100 --board latch=1E-18 --format csv" \
     "the least of three adjacent counts that passes" 0 \
 "$fewest_csv
-50,.05,output enable,0" "" \
+50,.05,output enable,0,device" "" \
     "--solve -x 50 -w 0.050000000745058059692,0.050000004470348358154,0.050000008195638656616 --device tOE=2.384185791015625E-7 --format csv" \
     "15 wait states, the most tried when --wait gives none: 132.5 + 15 x 125" 0 \
 "XTAL FREQ  WAIT STATES  deciding check  margin ns
@@ -250,8 +250,8 @@ expect_runs \
 # 150.00204467773438, 14.635 MHz 149.988037109375.
 run --solve -w 0 --device tACC=150 --format csv
 expect_eq "status of the fastest crystal" "$status" 0
-expect_eq "the fastest crystal for 150 ns" "$(tr -d '\r' <out)" "wait_states,xtal_mhz,check,margin_ns
-0,14.634,address access,0.002044677734375"
+expect_eq "the fastest crystal for 150 ns" "$(tr -d '\r' <out)" "wait_states,xtal_mhz,check,margin_ns,device
+0,14.634,address access,0.002044677734375,device"
 # The bound, by the program's own timings on both sides of it.
 run -x 14.634,14.635 -w 0 --format csv
 python3 - <<'PYTHON' || fail "the fastest crystal's bound by the timings"
@@ -287,7 +287,7 @@ python3 - <<'PYTHON' || fail "json of a device no crystal serves"
 import json, sys
 rows = json.load(open("out"))
 sys.exit(0 if rows == [{"wait_states": 0, "xtal_mhz": None, "check": "address access",
-                        "margin_ns": 2999944.75 - 1e7}] else 1)
+                        "margin_ns": 2999944.75 - 1e7, "device": "device"}] else 1)
 PYTHON
 
 # --- CSV and JSON of every kind through real parsers --------------------------
@@ -306,7 +306,7 @@ if raw.count("\r\n") != raw.count("\n"):
 rows = list(csv.DictReader(raw.splitlines(keepends=True)))
 objects = json.load(open("checks.json"))
 fields = ["xtal_mhz", "wait_states", "check", "available_ns", "required_ns", "margin_ns",
-          "result", "mended_by_wait_states"]
+          "result", "mended_by_wait_states", "device"]
 if list(rows[0].keys()) != fields or any(list(o.keys()) != fields for o in objects):
     problems.append("fields")
 if len(rows) != 4 * 11 or len(objects) != len(rows):
@@ -382,10 +382,10 @@ printf '\xef\xbb\xbftACC = 150\r\n\r\n# read times\r\n   \t\r\ntgLqV=60   # tOE\
 run -x 16 -w 1 --device @windows.txt --format csv
 expect_eq "status of a CR LF device file" "$status" 0
 expect_eq "the checks of a CR LF device file" "$(tr -d '\r' <out)" \
-"xtal_mhz,wait_states,check,available_ns,required_ns,margin_ns,result,mended_by_wait_states
-16,1,address access,257.5,150,107.5,pass,yes
-16,1,output enable,165.5,60,105.5,pass,yes
-16,1,output float,62.5,50,12.5,pass,no"
+"$checks_csv
+16,1,address access,257.5,150,107.5,pass,yes,windows
+16,1,output enable,165.5,60,105.5,pass,yes,windows
+16,1,output float,62.5,50,12.5,pass,no,windows"
 expect_eq "nothing on standard error for a CR LF device file" "$(cat err)" ""
 
 # --- lists that could never be held ------------------------------------------
@@ -506,13 +506,13 @@ check_usage() {  # message, arguments...
     expect_eq "message of: $*" "$(cat err)" "acbus: $message"
     expect_eq "nothing on standard output for: $*" "$(wc -c <out)" 0
 }
-check_usage '--device name "tXYZ" is not a device value (see acbus --help)' \
+check_usage '--device name "tXYZ" is not a device or board value (see acbus --help)' \
     -x 16 -w 0 --device tXYZ=5
 check_usage '--device tACC is given twice (as "tAA")' -x 16 -w 0 --device tACC=150,tAA=150
 check_usage '--device tOE value "-60" is negative' -x 16 -w 0 --device tACC=150,tOE=-60
 check_usage '--device tOE has no value' -x 16 -w 0 --device tACC=150,tOE=
 check_usage '--device tACC value "e5" has no digit before its exponent' -x 16 -w 0 --device tACC=e5
-check_usage '--device name "t\eOE\x07" is not a device value (see acbus --help)' \
+check_usage '--device name "t\eOE\x07" is not a device or board value (see acbus --help)' \
     -x 16 -w 0 --device $'t\eOE\a=5'
 check_usage '--device needs a value (see acbus --help)' -x 16 -w 0 --device
 check_usage '--solve needs --device (see acbus --help)' --solve -x 16
@@ -592,20 +592,20 @@ check_usage '--board file "wide.txt" line 2 is longer than 1 KiB' \
 head -c 1000 /dev/zero >nul.txt
 nuls=$(printf '\\x00%.0s' {1..60})
 LC_ALL=C.UTF-8 check_usage \
-    "--device file \"nul.txt\" line 1: name \"$nuls…\" is not a device value (see acbus --help)" \
+    "--device file \"nul.txt\" line 1: name \"$nuls…\" is not a device or board value (see acbus --help)" \
     -x 16 -w 0 --device @nul.txt
 long_name=$(head -c 100000 /dev/zero | tr '\0' 'n')
 LC_ALL=C run -x 16 -w 0 --device "$long_name=5"
 expect_eq "status of a name of 100,000 characters" "$status" 2
 expect_eq "message of a name of 100,000 characters" "$(cat err)" \
-    "acbus: --device name \"${long_name:0:60}...\" is not a device value (see acbus --help)"
+    "acbus: --device name \"${long_name:0:60}...\" is not a device or board value (see acbus --help)"
 # Two device files of an editor that starts each with a byte-order mark, one
 # after the other: the second mark stands visibly before its name.
 printf '\xef\xbb\xbftACC = 150\n' >first.txt
 printf '\xef\xbb\xbftDF = 50\n' >second.txt
 cat first.txt second.txt >both.txt
 LC_ALL=C.UTF-8 check_usage \
-    '--device file "both.txt" line 2: name "\u{FEFF}tDF" is not a device value (see acbus --help)' \
+    '--device file "both.txt" line 2: name "\u{FEFF}tDF" is not a device or board value (see acbus --help)' \
     -x 16 -w 0 --device @both.txt
 
 # A fault of the calculation, as in batch use.

@@ -24,15 +24,16 @@ Single whole(int value) {
 }
 
 std::string section(SectionIds& ids, Single xtal_mhz, Single wait_states) {
-    return html_section(ids, xtal_mhz, wait_states, computed_timing_table(xtal_mhz, wait_states),
-                        std::nullopt);
+    return html_section(ids, xtal_mhz, wait_states, computed_timing_table(xtal_mhz, wait_states));
 }
 
 std::string section_with(Single xtal_mhz, const DesignValues& values) {
     SectionIds ids;
     const CheckResults results = checks_at(xtal_mhz, whole(0), values);
+    const DesignDevice device{"device", values};
+    const SectionChecks checks{device, results, fastest_crystal(whole(0), values).khz};
     return html_section(ids, xtal_mhz, whole(0), computed_timing_table(xtal_mhz, whole(0)),
-                        SectionChecks{values, results, fastest_crystal(whole(0), values).khz});
+                        std::span(&checks, 1));
 }
 
 std::string id_of(const std::string& section) {
