@@ -75,7 +75,7 @@ std::string timing_table(const TimingTable& table) {
         "<th>full decimal ns</th><th>description</th></tr>\n";
     for (const TimingRow& row : parameter_rows(table))
         out += "<tr>" + cell(trimmed(row.label)) +
-               cell(one_decimal_as_shown(row.value_ns), "number") +
+               cell(trimmed(field_text(row.value_ns)), "number") +
                cell(full_decimal(row.value_ns), "exact") + cell(row.description) + "</tr>\n";
     return out + "</table>\n";
 }
