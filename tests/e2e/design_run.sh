@@ -290,6 +290,80 @@ sys.exit(0 if rows == [{"wait_states": 0, "xtal_mhz": None, "check": "address ac
                         "margin_ns": 2999944.75 - 1e7, "device": "device"}] else 1)
 PYTHON
 
+# --- several memories on one bus -----------------------------------------------
+# At 12.5 MHz TOSC is 80 exactly. The EPROM: TRLDV = 80 - 22 = 58 misses its
+# 60 ns output enable at 0 wait states and has 218 at 1, where TRHDZ = TOSC = 80
+# leaves its 50 ns float 30. The SRAM passes at 0: its least margin is the write
+# pulse, TWLWH = 80 - 20 = 60 against 50. The bus takes the EPROM's 1, at which
+# the SRAM's least margin (55 of its float and hold) is above the EPROM's 30.
+# The fastest crystals: the EPROM's TOSC - 22 >= 60 allows 12.195 MHz at 0 and
+# TOSC >= 50 20 MHz at 1; the SRAM's TOSC - 20 >= 50 allows 14.285 MHz at 0 and
+# 5 TOSC - 55 >= 70 (TAVDV with a wait state) 40 MHz at 1: the bus the slower.
+# The board values a device gives hold for it in place of --board's: TAVDV
+# 132.5 less the EPROM's own latch of 20 and the board's buffer of 2, and the
+# SRAM's less the board's latch of 5 and the same buffer.
+expect_runs \
+    "the fewest wait states of an EPROM and an SRAM: the bus takes the larger count" 0 \
+"XTAL FREQ  device       WAIT STATES  deciding check             margin ns
+ 12.5 MHz  eprom-150ns            1  output float                    30.0
+ 12.5 MHz  sram-70ns              0  write pulse                     10.0
+ 12.5 MHz  board                  1  eprom-150ns: output float       30.0" "" \
+    "--solve -x 12.5 --device @$examples/eprom-150ns.txt --device @$examples/sram-70ns.txt" \
+    "the fastest crystals of an EPROM and an SRAM: the bus takes the slower" 0 \
+"WAIT STATES  device       fastest XTAL  binding check               margin ns
+          0  eprom-150ns    12.195 MHz  output enable                     0.0
+          0  sram-70ns      14.285 MHz  write pulse                       0.0
+          0  board          12.195 MHz  eprom-150ns: output enable        0.0
+          1  eprom-150ns        20 MHz  output float                      0.0
+          1  sram-70ns          40 MHz  address access                    0.0
+          1  board              20 MHz  eprom-150ns: output float         0.0" "" \
+    "--solve -w 0,1 --device @$examples/eprom-150ns.txt --device @$examples/sram-70ns.txt" \
+    "the same in json, the bus's row named board" 0 \
+'[
+  {"wait_states": 1, "xtal_mhz": 20, "check": "output float", "margin_ns": 0, "device": "eprom-150ns"},
+  {"wait_states": 1, "xtal_mhz": 40, "check": "address access", "margin_ns": 0, "device": "sram-70ns"},
+  {"wait_states": 1, "xtal_mhz": 20, "check": "eprom-150ns: output float", "margin_ns": 0, "device": "board"}
+]' "" \
+    "--solve -w 1 --device @$examples/eprom-150ns.txt --device @$examples/sram-70ns.txt --format json" \
+    "a device with no answer leaves the bus without one" 1 \
+"XTAL FREQ  device  WAIT STATES  deciding check      margin ns
+   16 MHz  eprom             1  address access          107.5
+   16 MHz  slow           none  output float             -7.5
+   16 MHz  board          none  slow: output float       -7.5" "" \
+    "--solve -x 16 --device eprom:tACC=150 --device slow:tDF=70" \
+    "a block of checks for each device under the combination's heading" 1 \
+"16 MHz, 0 wait states, times in ns
+device eprom
+check           available  required  margin  result  mended
+address access      132.5     150.0   -17.5  fail    yes
+
+device sram
+check           available  required  margin  result  mended
+address access      132.5      70.0    62.5  pass    yes
+write pulse          42.5      50.0    -7.5  fail    yes
+
+16 MHz, 0 wait states, eprom: fail: address access
+16 MHz, 0 wait states, sram: fail: write pulse" "" \
+    "-x 16 -w 0 --device eprom:tACC=150 --device sram:tAA=70,tWP=50" \
+    "a device's own latch in place of the board's, the board's buffer for both" 1 \
+"$checks_csv
+16,0,address access,110.5,150,-39.5,fail,yes,eprom
+16,0,address access,125.5,70,55.5,pass,yes,sram" "" \
+    "-x 16 -w 0 --device eprom:tACC=150,latch=20 --device sram:tAA=70 --board latch=5,buffer=2 --format csv" \
+    "one device that passes and one that fails: the status is 1" 1 \
+"$checks_csv
+16,1,address access,257.5,150,107.5,pass,yes,eprom
+16,1,write pulse,167.5,200,-32.5,fail,yes,sram" "" \
+    "-x 16 -w 1 --device eprom:tACC=150 --device sram:tWP=200 --format csv"
+# Without a label: a file's name without its extension, else device, device2.
+printf 'tDF = 50\n' >float.txt
+expect_runs "the labels of devices given without one" 1 \
+"$checks_csv
+16,0,address access,132.5,150,-17.5,fail,yes,device
+16,0,output float,62.5,50,12.5,pass,no,float
+16,0,output enable,40.5,35,5.5,pass,yes,device2" "" \
+    "-x 16 -w 0 --device tACC=150 --device @float.txt --device tOE=35 --format csv"
+
 # --- CSV and JSON of every kind through real parsers --------------------------
 run -x 12,16 -w 0,1 --device "@$examples/sram-70ns.txt" --board latch=10,decoder=10,buffer=8 \
     --format csv
@@ -509,6 +583,13 @@ check_usage() {  # message, arguments...
 check_usage '--device name "tXYZ" is not a device or board value (see acbus --help)' \
     -x 16 -w 0 --device tXYZ=5
 check_usage '--device tACC is given twice (as "tAA")' -x 16 -w 0 --device tACC=150,tAA=150
+check_usage '--device label "sram" is given twice' -x 16 -w 0 --device sram:tAA=70 \
+    --device sram:tAA=55
+check_usage '--device label "float" is given twice' -x 16 -w 0 --device @float.txt \
+    --device float:tDF=20
+check_usage '--device label "my sram" may hold only letters, digits, - and _' -x 16 -w 0 \
+    --device "my sram:tAA=70"
+check_usage '--device sram: tACC has no value' -x 16 -w 0 --device tACC=150 --device sram:tAA
 check_usage '--device tOE value "-60" is negative' -x 16 -w 0 --device tACC=150,tOE=-60
 check_usage '--device tOE has no value' -x 16 -w 0 --device tACC=150,tOE=
 check_usage '--device tACC value "e5" has no digit before its exponent' -x 16 -w 0 --device tACC=e5
