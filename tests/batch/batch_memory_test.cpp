@@ -155,6 +155,8 @@ std::string thousands(int times) {
 }
 
 const std::string DEVICE = "tACC=150,tCE=150,tOE=60,tDF=50,tWP=100,tDW=50";
+// A second memory on the same bus, with a board value of its own.
+const std::string SECOND_DEVICE = "sram:tAA=70,tOE=35,tWP=50,tDW=30,decoder=5";
 
 // The checks and the solver's answers are computed twice, before and as they
 // are written, as the timings are: none is held, nor the fault of one, nor a
@@ -173,21 +175,26 @@ TEST(BatchMemory, ADesignRunTakesTheSameHeapForManyAnswersAsForFew) {
          {"--solve", "-x", "16", "-w", thousands(30)}},
         {"fastest crystal", {"--solve", "-w", "0,1"}, {"--solve", "-w", "0-99"}},
     };
+    // One memory, and two on one bus, whose answers come with the bus's.
+    const std::vector<std::vector<std::string>> device_sets = {
+        {"--device", DEVICE}, {"--device", DEVICE, "--device", SECOND_DEVICE}};
     for (const Case& c : cases) {
-        for (const char* format : {"table", "csv", "json"}) {
-            SCOPED_TRACE(std::string(c.what) + ", " + format);
-            const auto run = [&](std::vector<std::string> arguments) {
-                for (const char* more : {"--device", DEVICE.c_str(), "--format", format})
-                    arguments.push_back(more);
-                return measure_run(arguments);
-            };
-            const Measured few = run(c.few);
-            const Measured many = run(c.many);
-            EXPECT_EQ(few.status, many.status);
-            EXPECT_LE(many.status, 1);
-            // An answer held would take some 100 bytes, a fault some 70.
-            EXPECT_LT(many.peak - few.peak, 4 * KB) << few.peak << " then " << many.peak;
-        }
+        for (const auto& devices : device_sets)
+            for (const char* format : {"table", "csv", "json"}) {
+                SCOPED_TRACE(std::string(c.what) + ", " + format + ", " +
+                             std::to_string(devices.size() / 2) + " devices");
+                const auto run = [&](std::vector<std::string> arguments) {
+                    arguments.insert(arguments.end(), devices.begin(), devices.end());
+                    for (const char* more : {"--format", format}) arguments.push_back(more);
+                    return measure_run(arguments);
+                };
+                const Measured few = run(c.few);
+                const Measured many = run(c.many);
+                EXPECT_EQ(few.status, many.status);
+                EXPECT_LE(many.status, 1);
+                // An answer held would take some 100 bytes, a fault some 70.
+                EXPECT_LT(many.peak - few.peak, 4 * KB) << few.peak << " then " << many.peak;
+            }
     }
 }
 
@@ -195,7 +202,8 @@ TEST(BatchMemory, ADesignRunHoldsNoneOfItsFaults) {
     for (const bool solve : {false, true}) {
         SCOPED_TRACE(solve ? "--solve" : "checks");
         const auto run = [&](int crystals) {
-            std::vector<std::string> arguments = {"-x", zeros(crystals), "--device", DEVICE};
+            std::vector<std::string> arguments = {"-x",   zeros(crystals), "--device",
+                                                  DEVICE, "--device",      SECOND_DEVICE};
             if (solve)
                 arguments.push_back("--solve");
             else
