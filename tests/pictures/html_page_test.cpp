@@ -88,6 +88,30 @@ TEST(HtmlPage, AResultCellIsClassedAsItReads) {
     EXPECT_EQ(count_of(page, "<td class=\"pass\">pass</td>"), 1u);
 }
 
+// Two memories on one bus: each its values, its check table and its plots,
+// each named by its label.
+TEST(HtmlPage, EachMemoryOnTheBusHasItsChecksUnderItsLabel) {
+    DesignDevice eprom{"eprom", {}};
+    eprom.values[DesignValue::tACC] = whole(150);
+    DesignDevice sram{"sram", {}};
+    sram.values[DesignValue::tWP] = whole(50);
+    sram.values[DesignValue::decoder] = whole(5);
+    const CheckResults eprom_checks = checks_at(whole(16), whole(0), eprom.values);
+    const CheckResults sram_checks = checks_at(whole(16), whole(0), sram.values);
+    const std::vector<SectionChecks> checks = {{eprom, eprom_checks, std::nullopt},
+                                               {sram, sram_checks, std::nullopt}};
+    SectionIds ids;
+    const std::string page =
+        html_section(ids, whole(16), whole(0), computed_timing_table(whole(16), whole(0)), checks);
+    for (const char* part :
+         {"<td>eprom: device tACC</td>", "<td>sram: device tWP</td>",
+          "<td>sram: board decoder</td>", "<h3>Design checks: eprom</h3>",
+          "<h3>Design checks: sram</h3>", "<h3>Available time against the crystal: eprom</h3>",
+          "<h3>Available time against the crystal: sram</h3>"})
+        EXPECT_EQ(count_of(page, part), 1u) << part;
+    EXPECT_EQ(count_of(page, "<figure>"), 2u);
+}
+
 TEST(HtmlPage, APlotsCaptionNamesADotOnlyWhereOneIsDrawn) {
     DesignValues values;
     values[DesignValue::tACC] = whole(100);
