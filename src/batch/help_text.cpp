@@ -318,6 +318,11 @@ std::string design_part() {
                   "Names are matched without regard to case; the other names of each are in "
                   "parentheses:") +
            value_items(ValueSource::device) +
+           wrapped(blanks(OPTION_TEXT), blanks(OPTION_TEXT),
+                   "Given again for each memory on the bus: LABEL:TIMES or TIMES, the "
+                   "label of letters, digits, - and _, without one the file's name "
+                   "without its extension for @FILE, else device, device2... A device's "
+                   "TIMES may give board values, which hold for it in place of --board's.") +
            option("--board TIMES",
                   "the path between the chip and the memory, the same way: its delays, each 0 "
                   "when not given, the shortest ones (which the holds count on) each at most "
@@ -329,7 +334,10 @@ std::string design_part() {
                       " with which every check passes; with --wait alone: for each "
                       "count the fastest crystal, to " +
                       slowest + ", up to " + khz_text(FASTEST_CRYSTAL_KHZ) + " MHz" +
-                      ", with which every check passes (it fails " + slowest + " above)") +
+                      ", with which every check passes (it fails " + slowest +
+                      " above); each device's answer, and with several, the bus's (device "
+                      "board): the fewest with which every device passes, or the slowest of "
+                      "the fastest crystals, its check after the deciding device's label") +
            "\n" +
            wrapped("", "",
                    "Each check is made when its required value is given (" +
@@ -345,14 +353,17 @@ std::string design_part() {
                    "shortest decimal that reads back to the same binary64:") +
            wrapped("  checks: ", "    ",
                    fields_text(CHECK_FIELDS, {{"result", "pass or fail"},
-                                              {"mended_by_wait_states", "yes or no"}})) +
+                                              {"mended_by_wait_states", "yes or no"},
+                                              {"device", "the device's label"}})) +
            wrapped("  --solve --xtal: ", "    ",
                    fields_text(FEWEST_WAIT_STATES_FIELDS,
                                {{"wait_states", "empty when no count passes"},
-                                {"check", "the least margin there, or the failing one"}})) +
+                                {"check", "the least margin there, or the failing one"},
+                                {"device", "board on the bus's answer"}})) +
            wrapped("  --solve --wait: ", "    ",
-                   fields_text(FASTEST_CRYSTAL_FIELDS,
-                               {{"xtal_mhz", no_crystal}, {"check", "the least margin there"}})) +
+                   fields_text(FASTEST_CRYSTAL_FIELDS, {{"xtal_mhz", no_crystal},
+                                                        {"check", "the least margin there"},
+                                                        {"device", "the same"}})) +
            "\n";
 }
 
