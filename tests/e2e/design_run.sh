@@ -467,6 +467,13 @@ expect_eq "nothing on standard error for a CR LF device file" "$(cat err)" ""
 # checked: each run computes in bounded memory with nothing written yet, the
 # counts read again from the arguments each time they are searched.
 counts=$(printf '0-999,%.0s' {1..19999})0-999
+# The program's own image (with the sanitizers, most of it) is what one small
+# run of the same check takes; the lists may add no more than a few MB to it.
+image_kb=$(python3 -c '
+import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' \
+    "$acbus" -x 16 -w 0 --device tACC=150,tOE=60)
 # The three run side by side, for a second.
 questions=("--solve -x 16,20" "--solve -x 16 --format csv" "-x 16 --format json")
 pids=()
@@ -483,9 +490,9 @@ for i in "${!questions[@]}"; do
     wait "$pid"
     status=$?
     expect_eq "$question over lists too large to hold is still being computed" "$status" 143
-    # About 25 MB with the sanitizers, 4 MB without them.
-    [ "${peak_kb:-0}" -gt 0 ] && [ "$peak_kb" -lt 32768 ] ||
-        fail "$question: peak memory ${peak_kb:-?} kB"
+    # About 2 MB over the image, with the sanitizers.
+    [ "${peak_kb:-0}" -gt 0 ] && [ "$((peak_kb - image_kb))" -lt 6144 ] ||
+        fail "$question: peak memory ${peak_kb:-?} kB over an image of $image_kb kB"
     expect_eq "$question: nothing written while computing" "$(cat "out$i" "err$i")" ""
 done
 
