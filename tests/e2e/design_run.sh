@@ -362,7 +362,11 @@ expect_runs "the labels of devices given without one" 1 \
 16,0,address access,132.5,150,-17.5,fail,yes,device
 16,0,output float,62.5,50,12.5,pass,no,float
 16,0,output enable,40.5,35,5.5,pass,yes,device2" "" \
-    "-x 16 -w 0 --device tACC=150 --device @float.txt --device tOE=35 --format csv"
+    "-x 16 -w 0 --device tACC=150 --device @float.txt --device tOE=35 --format csv" \
+    "a file's device under a label of its own" 0 \
+"$checks_csv
+16,0,output float,62.5,50,12.5,pass,no,code" "" \
+    "-x 16 -w 0 --device code:@float.txt --format csv"
 
 # --- CSV and JSON of every kind through real parsers --------------------------
 run -x 12,16 -w 0,1 --device "@$examples/sram-70ns.txt" --board latch=10,decoder=10,buffer=8 \
@@ -562,7 +566,7 @@ def manual_examples():
 
 problems = []
 for where, examples, count in (("--help", help_examples(), 3), ("README", readme_examples(), 2),
-                               ("manual page", manual_examples(), 3)):
+                               ("manual page", manual_examples(), 4)):
     if len(examples) != count:
         problems.append(f"{where}: {len(examples)} examples, not {count}")
     for command, shown in examples:
