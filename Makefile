@@ -33,11 +33,13 @@ test:
 
 bench:
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DACBUS_BENCH=ON >/dev/null
-	cmake --build build/bench --target acbus_bench acbus -j $(JOBS)
+	cmake --build build/bench --target acbus_bench acbus lean_timings_csv hello_report spawn_runs \
+	    -j $(JOBS)
 	./build/bench/acbus_bench
 	bash bench/batch_csv_vs_awk.sh ./build/bench/acbus
 	bash bench/svg_vs_report.sh ./build/bench/acbus
 	bash bench/capture_vs_wc.sh ./build/bench/acbus
+	bash bench/batch_vs_peers.sh ./build/bench/acbus ./build/bench/peers
 
 # Every Single through the digits, the free format read back and the value
 # field, against exact references, on every core.

@@ -16,7 +16,9 @@
 namespace acbus::bench {
 namespace {
 
-constexpr double FASTEST_CRYSTAL_TARGET = 25;
+// About 21 calculations, each with the checks made on it, which cost up to
+// as much again as a calculation that starts from a copy of the loaded table.
+constexpr double FASTEST_CRYSTAL_TARGET = 40;
 constexpr double FEWEST_WAIT_STATES_TARGET = 16;
 
 Single entry(const char* text) {

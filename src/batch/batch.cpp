@@ -89,22 +89,21 @@ int run_design(const BatchRequest& request, std::ostream& out, std::ostream& err
     return survey.all_met ? STATUS_NORMAL : STATUS_CHECK_FAILED;
 }
 
-// Every combination is computed once before anything is written, each that
-// fails reported as it comes, and again for the output: nothing of the first
-// round is kept.
+// Every combination that may fail is computed once before anything is
+// written, each that fails reported as it comes, and every one again for the
+// output: nothing of the first round is kept. One sure to compute (every
+// usual crystal and count) is left to the output alone.
 int run_batch(const BatchRequest& request, const std::function<Host()>& quiet_host,
               std::ostream& out, std::ostream& err) {
     if (request.capture.given) return run_capture(request, out, err);
     if (request.design.device_given) return run_design(request, out, err);
     const BatchTimings timings = batch_timings(request.xtal_mhz, request.wait_states);
     bool failed = false;
-    for_each_combination(
-        timings, [](const Combination&, const TimingTable&) {},
-        [&](const Combination& combination, int error_code) {
-            err << PROGRAM << combination_name(combination) << ": " << error_message(error_code)
-                << '\n';
-            failed = true;
-        });
+    for_each_failure(timings, [&](const Combination& combination, int error_code) {
+        err << PROGRAM << combination_name(combination) << ": " << error_message(error_code)
+            << '\n';
+        failed = true;
+    });
     if (failed) return STATUS_ABANDONED;
     if (request.write_report_file && !write_report_file(timings, quiet_host, err))
         return STATUS_ABANDONED;

@@ -6,9 +6,7 @@
 namespace acbus {
 
 BatchTimings batch_timings(const ValueList& xtal_mhz, const ValueList& wait_states) {
-    BatchTimings timings{xtal_mhz, wait_states, {}};
-    load_timing_table(timings.rows);
-    return timings;
+    return BatchTimings{xtal_mhz, wait_states, loaded_timing_table()};
 }
 
 void for_each_combination(const BatchTimings& timings, const ComputedCombination& computed,
@@ -16,15 +14,32 @@ void for_each_combination(const BatchTimings& timings, const ComputedCombination
     for_each_value(timings.xtal_mhz, [&](Single xtal) {
         for_each_value(timings.wait_states, [&](Single wait) {
             const Combination combination{xtal, wait};
-            std::optional<TimingTable> table;
+            // The calculation's steps as computed_timing_table takes them, on
+            // a copy of the run's loaded table.
+            TimingTable table = timings.rows;
             try {
-                table = computed_timing_table(xtal, wait);
+                compute_timings(table, compute_tosc(xtal), wait);
             } catch (const RuntimeError& error) {
                 if (!failed) throw;
                 failed(combination, error.code());
                 return;
             }
-            computed(combination, *table);
+            computed(combination, table);
+        });
+    });
+}
+
+void for_each_failure(const BatchTimings& timings,
+                      const std::function<void(const Combination&, int error_code)>& failed) {
+    for_each_value(timings.xtal_mhz, [&](Single xtal) {
+        for_each_value(timings.wait_states, [&](Single wait) {
+            if (sure_to_compute(timings.rows, xtal, wait)) return;
+            TimingTable table = timings.rows;
+            try {
+                compute_timings(table, compute_tosc(xtal), wait);
+            } catch (const RuntimeError& error) {
+                failed(Combination{xtal, wait}, error.code());
+            }
         });
     });
 }

@@ -36,6 +36,11 @@ using ComputedCombination = std::function<void(const Combination&, const TimingT
 void for_each_combination(const BatchTimings& timings, const ComputedCombination& computed,
                           const std::function<void(const Combination&, int error_code)>& failed);
 
+// Each combination that fails, in order, to `failed`; one that is sure to
+// compute is passed over without being computed.
+void for_each_failure(const BatchTimings& timings,
+                      const std::function<void(const Combination&, int error_code)>& failed);
+
 // The same for a run whose every combination is known to compute.
 void for_each_computed(const BatchTimings& timings, const ComputedCombination& computed);
 

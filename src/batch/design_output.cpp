@@ -2,16 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <span>
 #include <vector>
 
 #include "batch/csv_json_text.h"
+#include "batch/line_blocks.h"
 #include "design/check_text.h"
 #include "pictures/html_page.h"
 #include "pictures/timing_picture.h"
 #include "print/combination_text.h"
 #include "print/number_text.h"
-#include "timings/timing_calculation.h"
 
 namespace acbus {
 namespace {
@@ -184,19 +186,70 @@ std::string exact_or_empty(const std::optional<CheckResult>& result) {
     return result ? shortest_text(result->margin_ns) : std::string();
 }
 
+// A check's fields before its times and after them, for each result.
+struct CheckCsvParts {
+    std::vector<BlockText> name;                 // by check: "address access,"
+    std::vector<std::array<BlockText, 2>> ends;  // by check, failing and passing
+    std::size_t longest = 0;                     // of a name and an end together
+};
+
+CheckCsvParts check_csv_parts() {
+    CheckCsvParts parts;
+    for (const DesignCheck& check : design_checks()) {
+        parts.name.emplace_back(csv_field(check.name) + ",");
+        const auto end = [&](bool passes) {
+            CheckResult result;
+            result.check = &check;
+            result.passes = passes;
+            return BlockText("," + std::string(result_word(result)) + "," +
+                             std::string(mended_word(result)));
+        };
+        parts.ends.push_back({end(false), end(true)});
+        parts.longest = std::max(
+            parts.longest, parts.name.back().size() +
+                               std::max(parts.ends.back()[0].size(), parts.ends.back()[1].size()));
+    }
+    return parts;
+}
+
 void write_check_csv(const BatchRequest& request, TextPieces& out) {
     out << csv_header(CHECK_FIELDS);
+    // Each line is put together in one piece, in place, and handed on whole;
+    // a check's required time is the same in every combination, and a
+    // device's label on every line of it.
+    const CheckCsvParts parts = check_csv_parts();
+    std::vector<BlockText> labels;
+    std::size_t longest_label = 0;
+    for (const DesignDevice& device : request.design.devices) {
+        labels.emplace_back("," + csv_field(device.label) + std::string(CSV_LINE_END));
+        longest_label = std::max(longest_label, labels.back().size());
+    }
+    const std::size_t line_room =
+        parts.longest + longest_label + 3 * SHORTEST_TEXT_ROOM + 2 + BLOCK - 1;
+    static_assert(SHORTEST_TEXT_ROOM <= RECENT_TEXT_ROOM);
+    RecentTexts<std::uint64_t> required;
     for_each_checked(request, [&](const Combination& combination, const TimingTable&,
                                   std::span<const DeviceChecks> devices) {
-        const std::string entries = csv_field(free_format_trimmed(combination.xtal_mhz)) + ',' +
-                                    csv_field(free_format_trimmed(combination.wait_states)) + ',';
+        const BlockText entries(csv_field(free_format_trimmed(combination.xtal_mhz)) + ',' +
+                                csv_field(free_format_trimmed(combination.wait_states)) + ',');
         for (const DeviceChecks& device : devices) {
-            const std::string label = csv_field(device.device->label);
-            for (const CheckResult& r : device.results.results())
-                out << entries << csv_field(r.check->name) << "," << shortest_text(r.available_ns)
-                    << "," << shortest_text(r.required_ns) << "," << shortest_text(r.margin_ns)
-                    << "," << result_word(r) << "," << mended_word(r) << "," << label
-                    << CSV_LINE_END;
+            const BlockText& label =
+                labels[static_cast<std::size_t>(device.device - request.design.devices.data())];
+            for (const CheckResult& r : device.results.results()) {
+                const auto check = static_cast<std::size_t>(r.check - design_checks().data());
+                char* at = put_blocks(out.room(entries.size() + line_room), entries.view());
+                at = put_blocks(at, parts.name[check].view());
+                at = write_shortest_text(r.available_ns, at);
+                *at++ = ',';
+                at = put_blocks(
+                    at, required.of(std::bit_cast<std::uint64_t>(r.required_ns), [&](char* text) {
+                        return write_shortest_text(r.required_ns, text);
+                    }));
+                *at++ = ',';
+                at = write_shortest_text(r.margin_ns, at);
+                at = put_blocks(at, parts.ends[check][r.passes ? 1 : 0].view());
+                out.keep(put_blocks(at, label.view()));
+            }
         }
     });
 }

@@ -3,6 +3,7 @@
 // of CSV and JSON, and the output gathered into pieces.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,9 +17,15 @@ using TextOutput = std::function<void(std::string_view)>;
 // Gathers the text and hands it on in pieces; flush() hands on the rest.
 struct TextPieces {
     const TextOutput& output;
-    std::string text;
+    std::unique_ptr<char[]> text;  // the buffer, once anything comes
+    std::size_t used = 0;          // of it, the text gathered
 
     TextPieces& operator<<(std::string_view more);
+    // Room for a line of at most `most` characters, MOST_LINE_ROOM or fewer,
+    // written in place at the end of the text; keep() takes it up to `end`.
+    static constexpr std::size_t MOST_LINE_ROOM = 4096;
+    char* room(std::size_t most);
+    void keep(const char* end);
     void flush();
 };
 

@@ -54,29 +54,27 @@ constexpr DesignCheck DESIGN_CHECKS[] = {
 };
 static_assert(std::size(DESIGN_CHECKS) == DESIGN_CHECK_COUNT);
 
-const TimingTable& loaded_table() {
-    static const TimingTable table = [] {
-        TimingTable loaded{};
-        load_timing_table(loaded);
-        return loaded;
-    }();
-    return table;
-}
-
-// Each check's parameters as slots of the table, found once.
+// Each check's parameters as slots of the table, and whether wait states
+// mend it, found once: both are constants of the check and the table.
 struct CheckSlots {
     std::array<int, MAX_CHECK_PARAMETERS> slots;
     int count;
+    bool mended;
 };
 
 const std::array<CheckSlots, DESIGN_CHECK_COUNT>& check_slots() {
     static const std::array<CheckSlots, DESIGN_CHECK_COUNT> all = [] {
+        const Single one = single_from_integer(1);
+        const std::span<const TimingRow> rows = parameter_rows(loaded_timing_table());
         std::array<CheckSlots, DESIGN_CHECK_COUNT> found{};
         for (int c = 0; c < DESIGN_CHECK_COUNT; ++c) {
             const std::span<const std::string_view> labels = parameters_of(DESIGN_CHECKS[c]);
             found[c].count = static_cast<int>(labels.size());
-            for (std::size_t p = 0; p < labels.size(); ++p)
+            for (std::size_t p = 0; p < labels.size(); ++p) {
                 found[c].slots[p] = parameter_slot(labels[p]);
+                if (compare(rows[found[c].slots[p]].wait_flag, one) == Ordering::equal)
+                    found[c].mended = true;
+            }
         }
         return found;
     }();
@@ -166,18 +164,14 @@ std::span<const std::optional<DesignValue>> added_of(const DesignCheck& check) {
 }
 
 int parameter_slot(std::string_view label) {
-    const std::span<const TimingRow> rows = parameter_rows(loaded_table());
+    const std::span<const TimingRow> rows = parameter_rows(loaded_timing_table());
     const auto found = std::find_if(rows.begin(), rows.end(),
                                     [&](const TimingRow& row) { return row.label == label; });
     return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
 }
 
 bool mended_by_wait_states(const DesignCheck& check) {
-    const Single one = single_from_integer(1);
-    const std::span<const TimingRow> rows = parameter_rows(loaded_table());
-    for (std::string_view label : parameters_of(check))
-        if (compare(rows[parameter_slot(label)].wait_flag, one) == Ordering::equal) return true;
-    return false;
+    return check_slots()[static_cast<std::size_t>(&check - DESIGN_CHECKS)].mended;
 }
 
 namespace {

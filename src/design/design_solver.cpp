@@ -47,12 +47,11 @@ Deciding unmended_of(const BusChecks& at) {
 // One loaded table, computed again for each combination tried: compute_timings
 // writes every value, so nothing of the last combination stays.
 struct Calculation {
-    TimingTable table{};
+    TimingTable table = loaded_timing_table();
     std::vector<const DesignValues*> values;
 
     explicit Calculation(std::span<const DesignDevice> devices) {
         for (const DesignDevice& device : devices) values.push_back(&device.values);
-        load_timing_table(table);
     }
 
     BusChecks checks(Single xtal_mhz, Single wait_states) {

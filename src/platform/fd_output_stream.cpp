@@ -7,8 +7,9 @@
 
 namespace acbus {
 
-FdOutputBuffer::FdOutputBuffer(int fd, std::size_t buffer_size) : fd_(fd), held_(buffer_size) {
-    setp(held_.data(), held_.data() + held_.size());
+FdOutputBuffer::FdOutputBuffer(int fd, std::size_t buffer_size)
+    : fd_(fd), held_(new char[buffer_size]), size_(buffer_size) {
+    setp(held_.get(), held_.get() + size_);
 }
 
 FdOutputBuffer::~FdOutputBuffer() {
@@ -23,15 +24,15 @@ bool FdOutputBuffer::write_out(const char* bytes, std::size_t count) {
 
 bool FdOutputBuffer::write_held() {
     const std::size_t count = static_cast<std::size_t>(pptr() - pbase());
-    setp(held_.data(), held_.data() + held_.size());
-    return count == 0 ? !failed_ : write_out(held_.data(), count);
+    setp(held_.get(), held_.get() + size_);
+    return count == 0 ? !failed_ : write_out(held_.get(), count);
 }
 
 FdOutputBuffer::int_type FdOutputBuffer::overflow(int_type byte) {
     if (!write_held()) return traits_type::eof();
     if (traits_type::eq_int_type(byte, traits_type::eof())) return traits_type::not_eof(byte);
     const char one = traits_type::to_char_type(byte);
-    if (held_.empty()) return write_out(&one, 1) ? byte : traits_type::eof();
+    if (size_ == 0) return write_out(&one, 1) ? byte : traits_type::eof();
     *pptr() = one;
     pbump(1);
     return byte;
@@ -43,7 +44,7 @@ std::streamsize FdOutputBuffer::xsputn(const char* bytes, std::streamsize count)
     if (size > static_cast<std::size_t>(epptr() - pptr())) {
         if (!write_held()) return 0;
         // What would fill the buffer again goes out as it is, without a copy.
-        if (size >= held_.size()) return write_out(bytes, size) ? count : 0;
+        if (size >= size_) return write_out(bytes, size) ? count : 0;
     }
     std::memcpy(pptr(), bytes, size);
     pbump(static_cast<int>(size));

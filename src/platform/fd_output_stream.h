@@ -6,8 +6,8 @@
 // failure and stays bad.
 
 #include <cstddef>
+#include <memory>
 #include <streambuf>
-#include <vector>
 
 namespace acbus {
 
@@ -28,7 +28,10 @@ class FdOutputBuffer : public std::streambuf {
     bool write_out(const char* bytes, std::size_t count);
 
     int fd_;
-    std::vector<char> held_;
+    // Left as it comes, not filled: a run that writes a little touches a
+    // little of it.
+    std::unique_ptr<char[]> held_;
+    std::size_t size_;
     bool failed_ = false;
 };
 

@@ -146,7 +146,9 @@ std::uint32_t power_of_ten_integer(int e) {
     return e < static_cast<int>(std::size(POWERS)) ? POWERS[e] : 0;
 }
 
-// x / 10^e, each power its own constant so that no division instruction is needed.
+}  // namespace
+
+// Each power its own constant, so that no division instruction is needed.
 std::uint32_t divided_by_power_of_ten(std::uint32_t x, int e) {
     switch (e) {
         case 0:
@@ -173,8 +175,6 @@ std::uint32_t divided_by_power_of_ten(std::uint32_t x, int e) {
             return 0;
     }
 }
-
-}  // namespace
 
 TruncatedPowerOfTen power_of_ten(int p) {
     assert(p >= POWER_OF_TEN_MIN && p <= POWER_OF_TEN_MAX);

@@ -42,6 +42,9 @@ PackedDigits packed_decimal_digits(Single value);
 // in magnitude on the digit string, trailing zeros removed.
 PackedDigits rounded_digits(PackedDigits d, int n);
 
+// x / 10^e for e from 0 to 9, without a division instruction.
+std::uint32_t divided_by_power_of_ten(std::uint32_t x, int e);
+
 // Writes the `count` digits of `digits` at `out` and returns the end.
 char* write_digits(std::uint32_t digits, int count, char* out);
 

@@ -131,19 +131,32 @@ std::string with_one_decimal(const DecimalTenths& value, bool up) {
 
 }  // namespace
 
+// The longest shortest text of a binary64, "-2.2250738585072014e-308", and
+// of a tiny Single, a sign, 17 digits, a point and "e-39".
+static_assert(SHORTEST_TEXT_ROOM >= 1 + 17 + 1 + 5);
+
 std::string shortest_text(Single value) {
+    char text[SHORTEST_TEXT_ROOM];
+    return std::string(text, write_shortest_text(value, text));
+}
+
+char* write_shortest_text(Single value, char* out) {
     if (is_zero(value) || value.exponent() >= LOWEST_FLOAT_EXPONENT) {
-        char text[SHORTEST_TEXT_ROOM];
         const float binary32 = static_cast<float>(to_binary64(value));
-        return std::string(text, std::to_chars(text, text + sizeof text, binary32).ptr);
+        return std::to_chars(out, out + SHORTEST_TEXT_ROOM, binary32).ptr;
     }
-    return shortest_tiny(value);
+    const std::string tiny = shortest_tiny(value);
+    return std::copy(tiny.begin(), tiny.end(), out);
 }
 
 std::string shortest_text(double value) {
-    if (value == 0) value = 0;  // no "-0"
     char text[SHORTEST_TEXT_ROOM];
-    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+    return std::string(text, write_shortest_text(value, text));
+}
+
+char* write_shortest_text(double value, char* out) {
+    if (value == 0) value = 0;  // no "-0"
+    return std::to_chars(out, out + SHORTEST_TEXT_ROOM, value).ptr;
 }
 
 char* write_plain_shortest_text(double value, char* out) {
@@ -174,6 +187,15 @@ std::string full_decimal(Single value) {
 
 std::string field_text(Single value) {
     return format_field(value, value_field());
+}
+
+char* write_trimmed_field_text(Single value, char* out) {
+    // The field's positions are fewer than the format's characters.
+    static_assert(FIELD_TEXT_ROOM >= VALUE_FORMAT.size() + field_text_room({0, false, 0}));
+    char* const end = format_field(value, value_field(), out);
+    // The text has blanks only before its first character.
+    char* const first = std::find_if(out, end, [](char c) { return c != ' '; });
+    return std::copy(first, end, out);
 }
 
 std::size_t field_width() {

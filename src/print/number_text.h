@@ -20,6 +20,12 @@ std::string shortest_text(Single value);
 // and never "-0": "59.96721649169922", "120", "1.92e+09".
 std::string shortest_text(double value);
 
+// The same texts written at `out`, which has room for SHORTEST_TEXT_ROOM
+// characters; each returns the end of its text.
+inline constexpr std::size_t SHORTEST_TEXT_ROOM = 32;
+char* write_shortest_text(Single value, char* out);
+char* write_shortest_text(double value, char* out);
+
 // A picture's coordinates: the shortest digits that read back to the same
 // binary64, in plain form where the value is a whole multiple of 2^−24 whose
 // plain text has at most 15 characters, else as shortest_text: "350",
@@ -27,7 +33,6 @@ std::string shortest_text(double value);
 std::string plain_shortest_text(double value);
 // The same text written at `out`, which has room for SHORTEST_TEXT_ROOM
 // characters; returns the end of it.
-inline constexpr std::size_t SHORTEST_TEXT_ROOM = 32;
 char* write_plain_shortest_text(double value, char* out);
 
 // Every digit of the value: "83.33333587646484375", "-7.5", "0".
@@ -37,6 +42,10 @@ std::string full_decimal(double value);
 // The value as the screen shows it in its "###.#" field, "%" forms included:
 // " 62.5", "%1250.0".
 std::string field_text(Single value);
+// The same text without the blanks before it, written at `out`, which has
+// room for FIELD_TEXT_ROOM characters; returns the end of it.
+inline constexpr std::size_t FIELD_TEXT_ROOM = 32;
+char* write_trimmed_field_text(Single value, char* out);
 // The positions of that field.
 std::size_t field_width();
 // The text the screen's format puts after the field (" nS   ").

@@ -1,6 +1,7 @@
 #include "print/numeric_field.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "print/decimal_digits.h"
 
@@ -64,6 +65,39 @@ char* compose_exponent_form(char* out, PackedDigits d, NumericField field) {
     return write_exponent_suffix(power, out);
 }
 
+// The usual value: 1 or more, with digits below the field's last position,
+// in a field with a point. The digits are cut and rounded as rounded_digits
+// does, to a whole number of units of the last position, and written as
+// compose lays them out, straight from that number. Nothing when the value
+// is not of that kind or does not fit even in full.
+char* compose_usual(const PackedDigits& d, NumericField field, char* out) {
+    const int places = field.fraction_positions;
+    const int above_point = d.count + d.exponent;
+    const int keep = above_point + places;
+    if (!field.point || d.digits == 0 || above_point < 1 || keep >= d.count) return nullptr;
+    // As in rounded_digits: only the first digit cut off decides.
+    const std::uint32_t with_first_cut = divided_by_power_of_ten(d.digits, d.count - keep - 1);
+    std::uint32_t units = with_first_cut / 10 + (with_first_cut % 10 >= 5 ? 1 : 0);
+    // A carry into a new leading digit gives one more place before the point.
+    constexpr std::uint32_t POWERS[] = {1,      10,      100,      1000,     10000,
+                                        100000, 1000000, 10000000, 100000000};
+    const int before_point = above_point + (units == POWERS[keep] ? 1 : 0);
+    const int need = (d.sign == '-' ? 1 : 0) + before_point;
+    const int excess = need - field.integer_positions;
+    if (excess > FIELD_OVERFLOW_LIMIT) return nullptr;
+    if (excess > 0)
+        *out++ = '%';
+    else
+        out = std::fill_n(out, -excess, ' ');
+    if (d.sign == '-') *out++ = '-';
+    char* const end = out + before_point + 1 + places;
+    char* at = end;
+    for (int i = 0; i < places; ++i, units /= 10) *--at = static_cast<char>('0' + units % 10);
+    *--at = '.';
+    for (; at > out; units /= 10) *--at = static_cast<char>('0' + units % 10);
+    return end;
+}
+
 }  // namespace
 
 FormatText read_format(std::string_view format) {
@@ -88,6 +122,7 @@ FormatText read_format(std::string_view format) {
 
 char* format_field(Single value, NumericField field, char* out) {
     PackedDigits d = packed_decimal_digits(value);
+    if (char* const end = compose_usual(d, field, out)) return end;
     const int fraction = field.point ? field.fraction_positions : 0;
     // A value below a tenth of the last position keeps its digits and comes
     // out as zero, with its minus sign.

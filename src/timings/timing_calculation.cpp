@@ -16,7 +16,8 @@ void compute_timings(TimingTable& table, Single tosc_ns, Single wait_states) {
                                              [&] { return multiply(tosc_ns, row.tosc_factor); });
         row.value_ns = at_fault_site(fault_sites::OFFSET_SUBTRACTION,
                                      [&] { return subtract(product, row.offset_ns); });
-        if (compare(row.wait_flag, one) != Ordering::equal) continue;
+        // Equal Singles have equal patterns.
+        if (row.wait_flag != one) continue;
         const Single period = at_fault_site(fault_sites::PERIOD_DOUBLING,
                                             [&] { return scale_by_power_of_two(tosc_ns, 1); });
         const Single extra = at_fault_site(fault_sites::WAIT_STATE_PRODUCT,
@@ -26,10 +27,34 @@ void compute_timings(TimingTable& table, Single tosc_ns, Single wait_states) {
     }
 }
 
+namespace {
+
+// Whether |value| < 2^power: a Single's magnitude lies below 2^E.
+bool below_power_of_two(Single value, int power) {
+    return is_zero(value) || value.exponent() <= power;
+}
+
+constexpr int LEAST_SURE_XTAL_POWER = -100;
+constexpr int SURE_WAIT_STATES_POWER = 10;
+constexpr int SURE_FACTOR_POWER = 3;
+constexpr int SURE_OFFSET_POWER = 7;
+
+}  // namespace
+
+bool sure_to_compute(const TimingTable& loaded, Single xtal_mhz, Single wait_states) {
+    // 2^(E - 1) <= |xtal| with E > -100.
+    if (is_zero(xtal_mhz) || xtal_mhz.exponent() <= LEAST_SURE_XTAL_POWER) return false;
+    if (!below_power_of_two(wait_states, SURE_WAIT_STATES_POWER)) return false;
+    for (const TimingRow& row : parameter_rows(loaded))
+        if (!below_power_of_two(row.tosc_factor, SURE_FACTOR_POWER) ||
+            !below_power_of_two(row.offset_ns, SURE_OFFSET_POWER))
+            return false;
+    return true;
+}
+
 TimingTable computed_timing_table(Single xtal_mhz, Single wait_states) {
     const Single tosc_ns = compute_tosc(xtal_mhz);
-    TimingTable table{};
-    load_timing_table(table);
+    TimingTable table = loaded_timing_table();
     compute_timings(table, tosc_ns, wait_states);
     return table;
 }

@@ -15,8 +15,16 @@ Single compute_tosc(Single xtal_mhz);
 // term only where the wait flag is exactly 1, evaluated in this order.
 void compute_timings(TimingTable& table, Single tosc_ns, Single wait_states);
 
-// The run's steps in its order: compute_tosc, a freshly loaded table,
-// compute_timings.
+// Whether the calculation of these values on `loaded` is sure to end without
+// a run-time error: a crystal of at least 2^-100 MHz in magnitude, fewer than
+// 2^10 wait states in magnitude, and a table whose factors lie below 2^3 and
+// offsets below 2^7 in magnitude. TOSC then lies below 2^110, and every step
+// of every row below 2^122, far from an Overflow. False says nothing: the
+// calculation may or may not fault.
+bool sure_to_compute(const TimingTable& loaded, Single xtal_mhz, Single wait_states);
+
+// The run's steps in its order: compute_tosc, a freshly loaded table (a copy
+// of the one loaded for the run), compute_timings.
 TimingTable computed_timing_table(Single xtal_mhz, Single wait_states);
 
 }  // namespace acbus

@@ -79,6 +79,15 @@ void load_timing_table(TimingTable& table) {
     }
 }
 
+const TimingTable& loaded_timing_table() {
+    static const TimingTable table = [] {
+        TimingTable loaded{};
+        load_timing_table(loaded);
+        return loaded;
+    }();
+    return table;
+}
+
 std::span<const TimingRow> parameter_rows(const TimingTable& table) {
     return std::span(table).first(rows_before_end(table));
 }

@@ -31,6 +31,10 @@ inline bool is_end_row(const TimingRow& row) {
 // Fills an empty table: the parameters from slot 0, then the end row.
 void load_timing_table(TimingTable& table);
 
+// A table loaded once for the whole run, for every combination to start from
+// a copy of.
+const TimingTable& loaded_timing_table();
+
 // The parameters of a loaded table in slot order: every row before the end
 // row (all 32 of them), and neither the end row nor the empty slots after it.
 std::span<const TimingRow> parameter_rows(const TimingTable& table);

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/exact_value.h"
 #include "timings/timing_table.h"
@@ -108,6 +109,78 @@ TEST(TimingCalculation, AddsTheWaitStateTermAfterTheOffset) {
          }) {
         EXPECT_EQ(exact_decimal(table[c.slot].value_ns), c.value) << "slot " << c.slot;
     }
+}
+
+// 2^(power - 1) and the greatest Single below 2^power, either sign.
+Single power_of_two(int power, bool negative = false) {
+    return Single(negative, SIGNIFICAND_LEAD, power + 1);
+}
+Single just_below_power_of_two(int power, bool negative = false) {
+    return Single(negative, (1u << 24) - 1, power);
+}
+
+TEST(SureToCompute, HoldsForCrystalsFrom2ToTheMinus100AndFewerThan1024WaitStates) {
+    struct Case {
+        const char* what;
+        Single xtal;
+        Single wait;
+        bool sure;
+    };
+    const Single sixteen = single_from_integer(16);
+    for (const Case& c : {
+             Case{"16 MHz, 0", sixteen, SINGLE_ZERO, true},
+             Case{"2^-100 MHz", power_of_two(-100), SINGLE_ZERO, true},
+             Case{"-2^-100 MHz", power_of_two(-100, true), SINGLE_ZERO, true},
+             Case{"below 2^-100 MHz", just_below_power_of_two(-100), SINGLE_ZERO, false},
+             Case{"0 MHz", SINGLE_ZERO, SINGLE_ZERO, false},
+             Case{"2^127 MHz", just_below_power_of_two(127), SINGLE_ZERO, true},
+             Case{"below 1024 wait states", sixteen, just_below_power_of_two(10), true},
+             Case{"below -1024", sixteen, just_below_power_of_two(10, true), true},
+             Case{"1024 wait states", sixteen, power_of_two(11), false},
+             Case{"-1024", sixteen, power_of_two(11, true), false},
+         }) {
+        EXPECT_EQ(sure_to_compute(loaded_timing_table(), c.xtal, c.wait), c.sure) << c.what;
+    }
+}
+
+// Every power of two and the greatest Single below it, either sign, as a
+// crystal with the extreme counts and as a count with the extreme crystals
+// that the rule takes, against the calculation itself: where the rule is
+// sure, the calculation ends without a run-time error.
+TEST(SureToCompute, IsNeverWrongAboutACalculation) {
+    std::vector<Single> every = {SINGLE_ZERO};
+    for (int power = SINGLE_MIN_EXPONENT; power <= SINGLE_MAX_EXPONENT; ++power)
+        for (bool negative : {false, true})
+            every.insert(every.end(), {Single(negative, SIGNIFICAND_LEAD, power),
+                                       Single(negative, (1u << 24) - 1, power)});
+    const std::vector<Single> extreme_xtals = {power_of_two(-100), power_of_two(-100, true),
+                                               single_from_integer(16)};
+    const std::vector<Single> extreme_counts = {SINGLE_ZERO, just_below_power_of_two(10),
+                                                just_below_power_of_two(10, true)};
+    int sure = 0;
+    const auto check = [&](Single xtal, Single wait) {
+        if (!sure_to_compute(loaded_timing_table(), xtal, wait)) return;
+        ++sure;
+        EXPECT_NO_THROW(computed_timing_table(xtal, wait))
+            << exact_decimal(xtal) << " MHz, " << exact_decimal(wait) << " wait states";
+    };
+    for (const Single value : every) {
+        for (const Single wait : extreme_counts) check(value, wait);
+        for (const Single xtal : extreme_xtals) check(xtal, value);
+    }
+    EXPECT_GT(sure, 0);
+}
+
+TEST(SureToCompute, AsksTheTableForItsFactorsAndOffsets) {
+    const Single sixteen = single_from_integer(16);
+    TimingTable table = loaded_timing_table();
+    table[13].tosc_factor = single_from_integer(8);  // TLHLH, 4 × TOSC
+    EXPECT_FALSE(sure_to_compute(table, sixteen, SINGLE_ZERO));
+    table = loaded_timing_table();
+    table[2].offset_ns = single_from_integer(128);  // TAVYV max, 75 ns
+    EXPECT_FALSE(sure_to_compute(table, sixteen, SINGLE_ZERO));
+    table[2].offset_ns = single_from_integer(-127);
+    EXPECT_TRUE(sure_to_compute(table, sixteen, SINGLE_ZERO));
 }
 
 TEST(TimingTable, EndsWithTheEndRowInSlot32AndLeavesTheRestEmpty) {
