@@ -2,7 +2,8 @@
 // crystals and wait states: one fastest-crystal answer (a search by halving
 // over a million 0.001 MHz steps, about 21 calculations) and one
 // fewest-wait-states answer (0 to 15 tried, 1 to 5) against one computation
-// of the 32 timings.
+// of the 32 timings; and both again for a crystal of 100 ppm, each crystal
+// checked at the fastest of its band.
 
 #include <benchmark/benchmark.h>
 
@@ -77,19 +78,23 @@ void timing_calculation(benchmark::State& state) {
     }
 }
 
-void fastest_crystal_answer(benchmark::State& state) {
+// 100 ppm.
+constexpr CrystalTolerance BAND{100, 1000000};
+
+void fastest_crystal_answer(benchmark::State& state, const CrystalTolerance& tolerance) {
     const std::vector<DesignValues> values = devices();
     const std::vector<Combination> inputs = combinations();
     Ring<Combination> ring(inputs);
     std::size_t device = 0;
     for (auto _ : state) {
         const Combination& c = ring.next();
-        benchmark::DoNotOptimize(fastest_crystal(c.wait_states, values[device]));
+        benchmark::DoNotOptimize(
+            fastest_crystal(c.wait_states, values[device], CrystalSearch{tolerance}));
         device ^= 1;
     }
 }
 
-void fewest_wait_states_answer(benchmark::State& state) {
+void fewest_wait_states_answer(benchmark::State& state, const CrystalTolerance& tolerance) {
     const std::vector<DesignValues> values = devices();
     const std::vector<Combination> inputs = combinations();
     std::vector<Single> counts;
@@ -99,17 +104,34 @@ void fewest_wait_states_answer(benchmark::State& state) {
     std::size_t device = 0;
     for (auto _ : state) {
         const Combination& c = ring.next();
-        benchmark::DoNotOptimize(fewest_wait_states(c.xtal_mhz, tried, values[device]));
+        benchmark::DoNotOptimize(fewest_wait_states(c.xtal_mhz, tried, values[device], tolerance));
         device ^= 1;
     }
+}
+
+void fastest_crystal_exact(benchmark::State& state) {
+    fastest_crystal_answer(state, {});
+}
+void fastest_crystal_band(benchmark::State& state) {
+    fastest_crystal_answer(state, BAND);
+}
+void fewest_wait_states_exact(benchmark::State& state) {
+    fewest_wait_states_answer(state, {});
+}
+void fewest_wait_states_band(benchmark::State& state) {
+    fewest_wait_states_answer(state, BAND);
 }
 
 }  // namespace
 
 void register_design() {
-    compare("fastest_crystal", fastest_crystal_answer, "computed_timing_table", timing_calculation,
+    compare("fastest_crystal", fastest_crystal_exact, "computed_timing_table", timing_calculation,
             FASTEST_CRYSTAL_TARGET);
-    compare("fewest_wait_states", fewest_wait_states_answer, "computed_timing_table",
+    compare("fewest_wait_states", fewest_wait_states_exact, "computed_timing_table",
+            timing_calculation, FEWEST_WAIT_STATES_TARGET);
+    compare("fastest_crystal_100ppm", fastest_crystal_band, "computed_timing_table",
+            timing_calculation, FASTEST_CRYSTAL_TARGET);
+    compare("fewest_wait_states_100ppm", fewest_wait_states_band, "computed_timing_table",
             timing_calculation, FEWEST_WAIT_STATES_TARGET);
 }
 

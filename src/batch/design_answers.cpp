@@ -4,6 +4,7 @@
 
 #include "console/runtime_error.h"
 #include "print/number_text.h"
+#include "timings/timing_calculation.h"
 #include "timings/timing_table.h"
 
 namespace acbus {
@@ -47,39 +48,58 @@ DesignQuestion design_question(const BatchRequest& request) {
 void for_each_checked(const BatchRequest& request, const CheckedCombination& checked,
                       const DesignFault& fault) {
     const BatchTimings timings = batch_timings(request.xtal_mhz, request.wait_states);
+    const CrystalTolerance& tolerance = request.design.search.tolerance;
     std::vector<DeviceChecks> devices;
     for (const DesignDevice& device : request.design.devices) devices.push_back({&device, {}});
-    const auto check = [&](const Combination& combination, const TimingTable& table) {
+    const auto faulted = [&](const Combination& combination, int error_code) {
+        fault(
+            named("--xtal", combination.xtal_mhz) + " " + named("--wait", combination.wait_states),
+            error_code);
+    };
+    const auto check_on = [&](const Combination& combination, const TimingTable& table) {
         for (DeviceChecks& device : devices)
             device.results =
                 run_checks(parameter_rows(table), combination.wait_states, device.device->values);
         checked(combination, table, devices);
     };
+    const auto check = [&](const Combination& combination, const TimingTable& table) {
+        if (!has_tolerance(tolerance)) return check_on(combination, table);
+        // The nominal crystal computes; the band's fastest may still not.
+        std::optional<TimingTable> band;
+        answer_or_fault(
+            fault ? DesignFault([&](const std::string&, int code) { faulted(combination, code); })
+                  : DesignFault(),
+            {}, [&] {
+                band = computed_timing_table(fastest_of_band(combination.xtal_mhz, tolerance),
+                                             combination.wait_states);
+            });
+        if (band) check_on(combination, *band);
+    };
     if (!fault) return for_each_computed(timings, check);
-    for_each_combination(timings, check, [&](const Combination& combination, int error_code) {
-        fault(
-            named("--xtal", combination.xtal_mhz) + " " + named("--wait", combination.wait_states),
-            error_code);
-    });
+    for_each_combination(timings, check, faulted);
 }
 
 void for_each_fewest(const BatchRequest& request,
                      const std::function<void(const CrystalAnswer&)>& answered,
                      const DesignFault& fault) {
     const CountList counts = counts_to_try(request);
+    const CrystalTolerance& tolerance = request.design.search.tolerance;
     const std::vector<DesignDevice>& devices = request.design.devices;
     std::vector<CrystalAnswer> found;
     for_each_value(request.xtal_mhz, [&](Single xtal) {
         found.clear();
         answer_or_fault(fault, named("--xtal", xtal), [&] {
             for (std::size_t d = 0; d < devices.size(); ++d)
-                found.push_back({xtal,
-                                 devices[d].label,
-                                 fewest_wait_states(xtal, counts, std::span(devices).subspan(d, 1)),
-                                 {}});
+                found.push_back(
+                    {xtal,
+                     devices[d].label,
+                     fewest_wait_states(xtal, counts, std::span(devices).subspan(d, 1), tolerance),
+                     {},
+                     {}});
             if (devices.size() < 2) return;
-            const FewestWaitStates bus = fewest_wait_states(xtal, counts, devices);
-            found.push_back({xtal, BOARD_LABEL, bus, devices[bus.deciding_device].label});
+            const FewestWaitStates bus = fewest_wait_states(xtal, counts, devices, tolerance);
+            found.push_back({xtal, BOARD_LABEL, bus, devices[bus.deciding_device].label,
+                             devices[bus.needed_for_device].label});
         });
         for (const CrystalAnswer& answer : found) answered(answer);
     });
@@ -94,13 +114,16 @@ void for_each_fastest(const BatchRequest& request,
         found.clear();
         answer_or_fault(fault, named("--wait", wait), [&] {
             for (std::size_t d = 0; d < devices.size(); ++d)
-                found.push_back({wait,
-                                 devices[d].label,
-                                 fastest_crystal(wait, std::span(devices).subspan(d, 1)),
-                                 {}});
+                found.push_back(
+                    {wait,
+                     devices[d].label,
+                     fastest_crystal(wait, std::span(devices).subspan(d, 1), request.design.search),
+                     {},
+                     {}});
             if (devices.size() < 2) return;
-            const FastestCrystal bus = fastest_crystal(wait, devices);
-            found.push_back({wait, BOARD_LABEL, bus, devices[bus.binding_device].label});
+            const FastestCrystal bus = fastest_crystal(wait, devices, request.design.search);
+            found.push_back({wait, BOARD_LABEL, bus, devices[bus.binding_device].label,
+                             devices[bus.limited_by_device].label});
         });
         for (const WaitStateAnswer& answer : found) answered(answer);
     });

@@ -24,12 +24,14 @@ enum class DesignQuestion { checks, fewest_wait_states, fastest_crystal };
 DesignQuestion design_question(const BatchRequest& request);
 
 // The answer for one device, or with several, the bus's for all of them
-// (`device` is BOARD_LABEL), whose check is then that of `deciding_device`.
+// (`device` is BOARD_LABEL), whose checks are then those of the devices
+// named beside them.
 struct CrystalAnswer {
     Single xtal_mhz;
     std::string_view device;
     FewestWaitStates answer;
     std::string_view deciding_device;
+    std::string_view needed_for_device;
 };
 
 struct WaitStateAnswer {
@@ -37,6 +39,7 @@ struct WaitStateAnswer {
     std::string_view device;
     FastestCrystal answer;
     std::string_view binding_device;
+    std::string_view limited_by_device;
 };
 
 // A fault of the calculation, with the values that raised it: "--xtal 0

@@ -20,6 +20,9 @@ namespace {
 
 constexpr std::string_view COLUMN_GAP = "  ";
 
+// What stops the search for a faster crystal at its bound.
+constexpr std::string_view CRYSTAL_LIMIT = "crystal limit";
+
 // ---- the table -------------------------------------------------------------
 
 enum class Align { left, right };
@@ -61,6 +64,17 @@ std::string device_heading(const BatchRequest& request, const Combination& combi
     return heading;
 }
 
+// The crystal a combination's checks are made at: the fastest of its band.
+Single checked_crystal(const BatchRequest& request, Single xtal_mhz) {
+    return fastest_of_band(xtal_mhz, request.design.search.tolerance);
+}
+
+// ", checked at 20.002 MHz" where a tolerance moves the crystal checked.
+std::string checked_at_words(const BatchRequest& request, Single xtal_mhz) {
+    if (!has_tolerance(request.design.search.tolerance)) return "";
+    return ", checked at " + shortest_text(checked_crystal(request, xtal_mhz)) + " MHz";
+}
+
 // Under each combination's heading a block of checks for each device, in
 // columns as wide as the widest text of all of them; with several devices
 // each block under its label.
@@ -77,7 +91,7 @@ void write_check_table(const BatchRequest& request, TextPieces& out) {
         for (const DeviceChecks& device : devices)
             for (const CheckResult& r : device.results.results()) widen(width, check_row(r));
         out << combination_heading(combination.xtal_mhz, combination.wait_states)
-            << ", times in ns\n";
+            << checked_at_words(request, combination.xtal_mhz) << ", times in ns\n";
         for (std::size_t d = 0; d < devices.size(); ++d) {
             if (several)
                 out << (d > 0 ? "\n" : "") << "device " << devices[d].device->label << "\n";
@@ -118,50 +132,70 @@ std::string check_margin(const std::optional<CheckResult>& result) {
     return result ? margin_text(*result) : std::string();
 }
 
+// The words for what stops a faster crystal: a check, or the search's bound.
+std::string limit_name(const WaitStateAnswer& a) {
+    return a.answer.at_crystal_limit ? std::string(CRYSTAL_LIMIT)
+                                     : check_name(a.answer.limited_by, a.limited_by_device);
+}
+
+// The band's fastest crystal of an answer, nothing without one.
+std::optional<Single> answer_checked_at(const BatchRequest& request, const FastestCrystal& answer) {
+    if (!answer.khz) return std::nullopt;
+    return checked_crystal(request, crystal_of_khz(*answer.khz));
+}
+
 // The solver's answers, one line each, in columns as wide as the widest
 // text of all of them: the survey measures them, and the answers are
-// computed again to be written. With several devices, the second column
-// names the device.
+// computed again to be written. With several devices the second column names
+// the device; the last column, the crystal checked, is there only with a
+// tolerance.
 using SolverRow = std::vector<std::string>;
 using SolverWidths = std::vector<std::size_t>;
 
 std::vector<Align> solver_align(const BatchRequest& request) {
-    if (several_devices(request))
-        return {Align::right, Align::left, Align::right, Align::left, Align::right};
-    return {Align::right, Align::right, Align::left, Align::right};
+    std::vector<Align> align = {Align::right, Align::right, Align::left,
+                                Align::right, Align::left,  Align::right};
+    if (several_devices(request)) align.insert(align.begin() + 1, Align::left);
+    return align;
 }
 
-SolverRow with_device(const BatchRequest& request, SolverRow row, std::string_view device) {
+SolverRow solver_row(const BatchRequest& request, SolverRow row, std::string_view device,
+                     std::string checked) {
     if (several_devices(request)) row.insert(row.begin() + 1, std::string(device));
+    if (has_tolerance(request.design.search.tolerance)) row.push_back(std::move(checked));
     return row;
 }
 
 SolverRow fewest_header(const BatchRequest& request) {
-    return with_device(request, {"XTAL FREQ", "WAIT STATES", "deciding check", "margin ns"},
-                       "device");
+    return solver_row(request,
+                      {"XTAL FREQ", "WAIT STATES", "least margin", "margin ns", "needed for"},
+                      "device", "checked at");
 }
 
 SolverRow fewest_row(const BatchRequest& request, const CrystalAnswer& a) {
-    return with_device(
+    return solver_row(
         request,
         {free_format_trimmed(a.xtal_mhz) + " MHz",
          a.answer.wait_states ? free_format_trimmed(*a.answer.wait_states) : "none",
-         check_name(a.answer.deciding, a.deciding_device), check_margin(a.answer.deciding)},
-        a.device);
+         check_name(a.answer.deciding, a.deciding_device), check_margin(a.answer.deciding),
+         check_name(a.answer.needed_for, a.needed_for_device)},
+        a.device, shortest_text(checked_crystal(request, a.xtal_mhz)) + " MHz");
 }
 
 SolverRow fastest_header(const BatchRequest& request) {
-    return with_device(request, {"WAIT STATES", "fastest XTAL", "binding check", "margin ns"},
-                       "device");
+    return solver_row(request,
+                      {"WAIT STATES", "fastest XTAL", "least margin", "margin ns", "limited by"},
+                      "device", "checked at");
 }
 
 SolverRow fastest_row(const BatchRequest& request, const WaitStateAnswer& a) {
-    return with_device(
-        request,
-        {free_format_trimmed(a.wait_states),
-         a.answer.khz ? khz_text(*a.answer.khz) + " MHz" : "none",
-         check_name(a.answer.binding, a.binding_device), check_margin(a.answer.binding)},
-        a.device);
+    const std::optional<Single> checked = answer_checked_at(request, a.answer);
+    return solver_row(request,
+                      {free_format_trimmed(a.wait_states),
+                       a.answer.khz ? khz_text(*a.answer.khz) + " MHz" : "none",
+                       check_name(a.answer.binding, a.binding_device),
+                       check_margin(a.answer.binding), limit_name(a)},
+                      a.device, checked ? shortest_text(*checked) + " MHz" : "");
 }
 
 void write_fewest_table(const BatchRequest& request, const SolverWidths& widths, TextPieces& out) {
@@ -202,7 +236,7 @@ CheckCsvParts check_csv_parts() {
             result.check = &check;
             result.passes = passes;
             return BlockText("," + std::string(result_word(result)) + "," +
-                             std::string(mended_word(result)));
+                             std::string(mended_word(result)) + ",");
         };
         parts.ends.push_back({end(false), end(true)});
         parts.longest = std::max(
@@ -221,7 +255,7 @@ void write_check_csv(const BatchRequest& request, TextPieces& out) {
     std::vector<BlockText> labels;
     std::size_t longest_label = 0;
     for (const DesignDevice& device : request.design.devices) {
-        labels.emplace_back("," + csv_field(device.label) + std::string(CSV_LINE_END));
+        labels.emplace_back(csv_field(device.label) + ",");
         longest_label = std::max(longest_label, labels.back().size());
     }
     const std::size_t line_room =
@@ -232,12 +266,16 @@ void write_check_csv(const BatchRequest& request, TextPieces& out) {
                                   std::span<const DeviceChecks> devices) {
         const BlockText entries(csv_field(free_format_trimmed(combination.xtal_mhz)) + ',' +
                                 csv_field(free_format_trimmed(combination.wait_states)) + ',');
+        const BlockText checked(
+            csv_field(shortest_text(checked_crystal(request, combination.xtal_mhz))) +
+            std::string(CSV_LINE_END));
         for (const DeviceChecks& device : devices) {
             const BlockText& label =
                 labels[static_cast<std::size_t>(device.device - request.design.devices.data())];
             for (const CheckResult& r : device.results.results()) {
                 const auto check = static_cast<std::size_t>(r.check - design_checks().data());
-                char* at = put_blocks(out.room(entries.size() + line_room), entries.view());
+                char* at = put_blocks(out.room(entries.size() + line_room + checked.size()),
+                                      entries.view());
                 at = put_blocks(at, parts.name[check].view());
                 at = write_shortest_text(r.available_ns, at);
                 *at++ = ',';
@@ -248,7 +286,8 @@ void write_check_csv(const BatchRequest& request, TextPieces& out) {
                 *at++ = ',';
                 at = write_shortest_text(r.margin_ns, at);
                 at = put_blocks(at, parts.ends[check][r.passes ? 1 : 0].view());
-                out.keep(put_blocks(at, label.view()));
+                at = put_blocks(at, label.view());
+                out.keep(put_blocks(at, checked.view()));
             }
         }
     });
@@ -260,22 +299,33 @@ void write_fewest_csv(const BatchRequest& request, TextPieces& out) {
         out << csv_field(free_format_trimmed(a.xtal_mhz)) << ","
             << (a.answer.wait_states ? csv_field(free_format_trimmed(*a.answer.wait_states)) : "")
             << "," << csv_field(check_name(a.answer.deciding, a.deciding_device)) << ","
-            << exact_or_empty(a.answer.deciding) << "," << csv_field(a.device) << CSV_LINE_END;
+            << exact_or_empty(a.answer.deciding) << ","
+            << csv_field(check_name(a.answer.needed_for, a.needed_for_device)) << ","
+            << csv_field(a.device) << ","
+            << csv_field(shortest_text(checked_crystal(request, a.xtal_mhz))) << CSV_LINE_END;
     });
 }
 
 void write_fastest_csv(const BatchRequest& request, TextPieces& out) {
     out << csv_header(FASTEST_CRYSTAL_FIELDS);
     for_each_fastest(request, [&](const WaitStateAnswer& a) {
+        const std::optional<Single> checked = answer_checked_at(request, a.answer);
         out << csv_field(free_format_trimmed(a.wait_states)) << ","
             << (a.answer.khz ? khz_text(*a.answer.khz) : "") << ","
             << csv_field(check_name(a.answer.binding, a.binding_device)) << ","
-            << exact_or_empty(a.answer.binding) << "," << csv_field(a.device) << CSV_LINE_END;
+            << exact_or_empty(a.answer.binding) << "," << csv_field(limit_name(a)) << ","
+            << csv_field(a.device) << "," << (checked ? csv_field(shortest_text(*checked)) : "")
+            << CSV_LINE_END;
     });
 }
 
 std::string json_or_null(const std::optional<std::string>& number) {
     return number ? *number : "null";
+}
+
+// A check's name, or null where there is none.
+std::string json_name(const std::string& name) {
+    return name.empty() ? "null" : json_string(name);
 }
 
 void write_check_json(const BatchRequest& request, TextPieces& out) {
@@ -285,6 +335,8 @@ void write_check_json(const BatchRequest& request, TextPieces& out) {
         const std::string entries =
             "\"xtal_mhz\": " + json_number(free_format_trimmed(combination.xtal_mhz)) +
             ", \"wait_states\": " + json_number(free_format_trimmed(combination.wait_states));
+        const std::string checked = ", \"xtal_worst_mhz\": " +
+                                    shortest_text(checked_crystal(request, combination.xtal_mhz));
         for (const DeviceChecks& device : devices) {
             const std::string label = ", \"device\": " + json_string(device.device->label);
             for (const CheckResult& r : device.results.results())
@@ -293,7 +345,8 @@ void write_check_json(const BatchRequest& request, TextPieces& out) {
                              ", \"required_ns\": " + shortest_text(r.required_ns) +
                              ", \"margin_ns\": " + shortest_text(r.margin_ns) +
                              ", \"result\": " + json_string(result_word(r)) +
-                             ", \"mended_by_wait_states\": " + json_string(mended_word(r)) + label);
+                             ", \"mended_by_wait_states\": " + json_string(mended_word(r)) + label +
+                             checked);
         }
     });
     lines.close();
@@ -311,8 +364,10 @@ void write_fewest_json(const BatchRequest& request, TextPieces& out) {
         if (a.answer.wait_states) wait = json_number(free_format_trimmed(*a.answer.wait_states));
         lines.object("\"xtal_mhz\": " + json_number(free_format_trimmed(a.xtal_mhz)) +
                      ", \"wait_states\": " + json_or_null(wait) +
-                     json_check(a.answer.deciding, a.deciding_device) +
-                     ", \"device\": " + json_string(a.device));
+                     json_check(a.answer.deciding, a.deciding_device) + ", \"needed_for\": " +
+                     json_name(check_name(a.answer.needed_for, a.needed_for_device)) +
+                     ", \"device\": " + json_string(a.device) + ", \"xtal_worst_mhz\": " +
+                     shortest_text(checked_crystal(request, a.xtal_mhz)));
     });
     lines.close();
 }
@@ -321,11 +376,14 @@ void write_fastest_json(const BatchRequest& request, TextPieces& out) {
     JsonLines lines(out);
     for_each_fastest(request, [&](const WaitStateAnswer& a) {
         std::optional<std::string> xtal;
+        std::optional<std::string> checked;
         if (a.answer.khz) xtal = khz_text(*a.answer.khz);
+        if (auto at = answer_checked_at(request, a.answer)) checked = shortest_text(*at);
         lines.object("\"wait_states\": " + json_number(free_format_trimmed(a.wait_states)) +
                      ", \"xtal_mhz\": " + json_or_null(xtal) +
-                     json_check(a.answer.binding, a.binding_device) +
-                     ", \"device\": " + json_string(a.device));
+                     json_check(a.answer.binding, a.binding_device) + ", \"limited_by\": " +
+                     json_name(limit_name(a)) + ", \"device\": " + json_string(a.device) +
+                     ", \"xtal_worst_mhz\": " + json_or_null(checked));
     });
     lines.close();
 }
@@ -339,15 +397,19 @@ void write_check_pictures(const BatchRequest& request, TextPieces& out) {
     std::vector<SectionChecks> sections;
     for_each_checked(request, [&](const Combination& combination, const TimingTable& table,
                                   std::span<const DeviceChecks> devices) {
+        // The timings drawn are those the checks were made on.
+        const Single checked = checked_crystal(request, combination.xtal_mhz);
         if (!page) {
-            out << timing_svg(combination.xtal_mhz, combination.wait_states, table, devices);
+            out << timing_svg(checked, combination.wait_states, table, devices);
             return;
         }
         sections.clear();
         for (const DeviceChecks& device : devices)
-            sections.push_back(
-                {*device.device, device.results,
-                 fastest_crystal(combination.wait_states, device.device->values).khz});
+            sections.push_back({*device.device, device.results,
+                                fastest_crystal(combination.wait_states, device.device->values,
+                                                request.design.search)
+                                    .khz,
+                                request.design.search});
         out << html_section(ids, combination.xtal_mhz, combination.wait_states, table, sections);
     });
     if (page) out << html_tail();

@@ -17,13 +17,13 @@ namespace acbus {
 // The fields of the CSV and JSON records: of the checks of each combination,
 // of the fewest wait states for each crystal, and of the fastest crystal for
 // each wait-state count.
-inline constexpr std::array<std::string_view, 9> CHECK_FIELDS = {
-    "xtal_mhz", "wait_states",           "check", "available_ns", "required_ns", "margin_ns",
-    "result",   "mended_by_wait_states", "device"};
-inline constexpr std::array<std::string_view, 5> FEWEST_WAIT_STATES_FIELDS = {
-    "xtal_mhz", "wait_states", "check", "margin_ns", "device"};
-inline constexpr std::array<std::string_view, 5> FASTEST_CRYSTAL_FIELDS = {
-    "wait_states", "xtal_mhz", "check", "margin_ns", "device"};
+inline constexpr std::array<std::string_view, 10> CHECK_FIELDS = {
+    "xtal_mhz", "wait_states",           "check",  "available_ns",  "required_ns", "margin_ns",
+    "result",   "mended_by_wait_states", "device", "xtal_worst_mhz"};
+inline constexpr std::array<std::string_view, 7> FEWEST_WAIT_STATES_FIELDS = {
+    "xtal_mhz", "wait_states", "check", "margin_ns", "needed_for", "device", "xtal_worst_mhz"};
+inline constexpr std::array<std::string_view, 7> FASTEST_CRYSTAL_FIELDS = {
+    "wait_states", "xtal_mhz", "check", "margin_ns", "limited_by", "device", "xtal_worst_mhz"};
 
 // What the first time through a design run finds, so that the second can
 // write it: whether a fault kept any answer from being computed, and whether

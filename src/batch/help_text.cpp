@@ -28,9 +28,11 @@ constexpr std::size_t ITEM_TEXT = 23;
 constexpr std::string_view USAGE = R"(Usage: acbus
        acbus --xtal LIST --wait LIST [--format FORMAT] [--report]
        acbus --xtal LIST --wait LIST --device TIMES [--board TIMES] [--format F]
+             [--tolerance T] [--xtal-max MHZ]
        acbus --solve --xtal LIST [--wait LIST] --device TIMES [--board TIMES]
-             [--format F]
+             [--format F] [--tolerance T]
        acbus --solve --wait LIST --device TIMES [--board TIMES] [--format F]
+             [--tolerance T] [--xtal-max MHZ]
        acbus --xtal X --wait W --capture FILE [--channels MAP] [--sample-ns NS]
              [--format F]
        acbus --help | --version
@@ -48,14 +50,14 @@ output float             62.5      50.0    12.5  pass    no
 
 16 MHz, 0 wait states: fail: address access, chip-enable access, output enable
 $ acbus --solve -x 12,16,20 --device @examples/eprom-150ns.txt
-XTAL FREQ  WAIT STATES  deciding check  margin ns
-   12 MHz            0  output enable         1.3
-   16 MHz            1  output float         12.5
-   20 MHz            1  output float          0.0
+XTAL FREQ  WAIT STATES  least margin   margin ns  needed for
+   12 MHz            0  output enable        1.3
+   16 MHz            1  output float        12.5  output enable
+   20 MHz            1  output float         0.0  address access
 $ acbus --solve -w 0,1 --device @examples/eprom-150ns.txt
-WAIT STATES  fastest XTAL  binding check  margin ns
-          0    12.195 MHz  output enable        0.0
-          1        20 MHz  output float         0.0
+WAIT STATES  fastest XTAL  least margin   margin ns  limited by
+          0    12.195 MHz  output enable        0.0  output enable
+          1        20 MHz  output float         0.0  output float
 )";
 
 constexpr std::string_view EXAMPLES = R"(Examples:
@@ -334,10 +336,22 @@ std::string design_part() {
                       " with which every check passes; with --wait alone: for each "
                       "count the fastest crystal, to " +
                       slowest + ", up to " + khz_text(FASTEST_CRYSTAL_KHZ) + " MHz" +
-                      ", with which every check passes (it fails " + slowest +
-                      " above); each device's answer, and with several, the bus's (device "
-                      "board): the fewest with which every device passes, or the slowest of "
-                      "the fastest crystals, its check after the deciding device's label") +
+                      " or --xtal-max, with which every check passes (it fails " + slowest +
+                      " above); each device's answer, and with several, the bus's "
+                      "(device board): the fewest with which every device passes, "
+                      "or the slowest of the fastest crystals, each check after the "
+                      "label of its device") +
+           option("--tolerance T",
+                  "the crystal's tolerance, a decimal number with ppm or % after it (100ppm, "
+                  "0.5%), below 100 %: every check at a crystal f is made at the fastest of "
+                  "its band, f x (1 + T) rounded once to a crystal value, which the table, "
+                  "csv, json and page name; --solve answers the nominal crystal") +
+           option("--xtal-max MHZ",
+                  "the fastest nominal crystal that --solve --wait tries and the html page's "
+                  "plots reach, in steps of 0.001 MHz "
+                  "(the default " +
+                      khz_text(FASTEST_CRYSTAL_KHZ) + "; at most " + khz_text(MOST_CRYSTAL_KHZ) +
+                      "): the part's rated range, over which alone the formulas hold") +
            "\n" +
            wrapped("", "",
                    "Each check is made when its required value is given (" +
@@ -354,16 +368,26 @@ std::string design_part() {
            wrapped("  checks: ", "    ",
                    fields_text(CHECK_FIELDS, {{"result", "pass or fail"},
                                               {"mended_by_wait_states", "yes or no"},
-                                              {"device", "the device's label"}})) +
+                                              {"device", "the device's label"},
+                                              {"xtal_worst_mhz", "the crystal checked"}})) +
            wrapped("  --solve --xtal: ", "    ",
                    fields_text(FEWEST_WAIT_STATES_FIELDS,
                                {{"wait_states", "empty when no count passes"},
                                 {"check", "the least margin there, or the failing one"},
-                                {"device", "board on the bus's answer"}})) +
+                                {"needed_for",
+                                 "the least margin of the failing checks at the count tried "
+                                 "before, empty at the first"},
+                                {"device", "board on the bus's answer"},
+                                {"xtal_worst_mhz", "the crystal checked"}})) +
            wrapped("  --solve --wait: ", "    ",
-                   fields_text(FASTEST_CRYSTAL_FIELDS, {{"xtal_mhz", no_crystal},
-                                                        {"check", "the least margin there"},
-                                                        {"device", "the same"}})) +
+                   fields_text(FASTEST_CRYSTAL_FIELDS,
+                               {{"xtal_mhz", no_crystal},
+                                {"check", "the least margin there"},
+                                {"limited_by",
+                                 "the least margin of the failing checks 0.001 MHz faster, or "
+                                 "crystal limit at the bound"},
+                                {"device", "the same"},
+                                {"xtal_worst_mhz", "the crystal checked"}})) +
            "\n";
 }
 

@@ -236,6 +236,13 @@ std::optional<CheckResult> least_margin(std::span<const CheckResult> results) {
     return least;
 }
 
+std::optional<CheckResult> least_failing(std::span<const CheckResult> results) {
+    std::optional<CheckResult> least;
+    for (const CheckResult& r : results)
+        if (!r.passes && (!least || margin_below(r, *least))) least = r;
+    return least;
+}
+
 std::optional<CheckResult> unmended_failure(std::span<const CheckResult> results) {
     std::optional<CheckResult> least;
     for (const CheckResult& r : results)

@@ -105,6 +105,9 @@ bool margin_below(const CheckResult& a, const CheckResult& b);
 // Of the results, the one with the least margin, the first of equals;
 // nothing when there are none.
 std::optional<CheckResult> least_margin(std::span<const CheckResult> results);
+// Of the failing results, the one with the least margin; nothing when every
+// one passes.
+std::optional<CheckResult> least_failing(std::span<const CheckResult> results);
 // Of the failing results that wait states cannot mend, the one with the least
 // margin; nothing when there are none.
 std::optional<CheckResult> unmended_failure(std::span<const CheckResult> results);

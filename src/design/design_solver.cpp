@@ -38,6 +38,10 @@ Deciding least_margin_of(const BusChecks& at) {
     return least_of(at, [](const CheckResult&) { return true; });
 }
 
+Deciding least_failing_of(const BusChecks& at) {
+    return least_of(at, [](const CheckResult& r) { return !r.passes; });
+}
+
 // The failing check with the least margin that wait states cannot mend.
 Deciding unmended_of(const BusChecks& at) {
     return least_of(
@@ -45,17 +49,20 @@ Deciding unmended_of(const BusChecks& at) {
 }
 
 // One loaded table, computed again for each combination tried: compute_timings
-// writes every value, so nothing of the last combination stays.
+// writes every value, so nothing of the last combination stays. Each crystal
+// is checked at the fastest of its band.
 struct Calculation {
     TimingTable table = loaded_timing_table();
     std::vector<const DesignValues*> values;
+    CrystalTolerance tolerance;
 
-    explicit Calculation(std::span<const DesignDevice> devices) {
+    Calculation(std::span<const DesignDevice> devices, const CrystalTolerance& band)
+        : tolerance(band) {
         for (const DesignDevice& device : devices) values.push_back(&device.values);
     }
 
     BusChecks checks(Single xtal_mhz, Single wait_states) {
-        compute_timings(table, compute_tosc(xtal_mhz), wait_states);
+        compute_timings(table, compute_tosc(fastest_of_band(xtal_mhz, tolerance)), wait_states);
         BusChecks at;
         for (const DesignValues* device : values) {
             at.devices.push_back(run_checks(parameter_rows(table), wait_states, *device));
@@ -66,11 +73,11 @@ struct Calculation {
 };
 
 FewestWaitStates fewest(std::optional<Single> count, const Deciding& deciding) {
-    return {count, deciding.check, deciding.device};
-}
-
-FastestCrystal crystal(std::optional<int> khz, const Deciding& binding) {
-    return {khz, binding.check, binding.device};
+    FewestWaitStates found;
+    found.wait_states = count;
+    found.deciding = deciding.check;
+    found.deciding_device = deciding.device;
+    return found;
 }
 
 // One device as the bus's only one.
@@ -147,29 +154,13 @@ Passing least_passing(Calculation& calculation, Single xtal_mhz, const CountList
     return known;
 }
 
-}  // namespace
-
-CheckResults checks_at(Single xtal_mhz, Single wait_states, const DesignValues& values) {
-    const std::vector<DesignDevice> device = alone(values);
-    Calculation calculation(device);
-    return calculation.checks(xtal_mhz, wait_states).devices.front();
-}
-
-CountList counts_in(std::span<const Single> counts) {
-    return [counts](const std::function<void(Single)>& each) {
-        for (const Single count : counts) each(count);
-    };
-}
-
 // A check that wait states cannot mend fails with every count, for its
 // available time does not depend on the count. Counts of 0 or less do not
 // check READY, so they are searched apart from those above 0. For a crystal
 // above 0 the CLKOUT period is positive and every mended time grows with the
 // count, in the rounded arithmetic too; below 0 they shrink as it grows, so
 // that there the least count of each kind passes when any does.
-FewestWaitStates fewest_wait_states(Single xtal_mhz, const CountList& counts,
-                                    std::span<const DesignDevice> devices) {
-    Calculation calculation(devices);
+FewestWaitStates fewest_found(Calculation& calculation, Single xtal_mhz, const CountList& counts) {
     BusChecks at;
     const CountsWithin up_to_zero = counts_within(counts, BELOW_EVERY_KEY, FIRST_ABOVE_ZERO);
     if (up_to_zero.any) {
@@ -206,9 +197,40 @@ FewestWaitStates fewest_wait_states(Single xtal_mhz, const CountList& counts,
     return fewest(first.count, least_margin_of(first.checks));
 }
 
+}  // namespace
+
+CheckResults checks_at(Single xtal_mhz, Single wait_states, const DesignValues& values,
+                       const CrystalTolerance& tolerance) {
+    const std::vector<DesignDevice> device = alone(values);
+    Calculation calculation(device, tolerance);
+    return calculation.checks(xtal_mhz, wait_states).devices.front();
+}
+
+CountList counts_in(std::span<const Single> counts) {
+    return [counts](const std::function<void(Single)>& each) {
+        for (const Single count : counts) each(count);
+    };
+}
+
 FewestWaitStates fewest_wait_states(Single xtal_mhz, const CountList& counts,
-                                    const DesignValues& values) {
-    return fewest_wait_states(xtal_mhz, counts, alone(values));
+                                    std::span<const DesignDevice> devices,
+                                    const CrystalTolerance& tolerance) {
+    Calculation calculation(devices, tolerance);
+    FewestWaitStates found = fewest_found(calculation, xtal_mhz, counts);
+    if (!found.wait_states) return found;
+    const CountsWithin below =
+        counts_within(counts, BELOW_EVERY_KEY, order_key(*found.wait_states));
+    if (below.any) {
+        const Deciding needed = least_failing_of(calculation.checks(xtal_mhz, below.most));
+        found.needed_for = needed.check;
+        found.needed_for_device = needed.device;
+    }
+    return found;
+}
+
+FewestWaitStates fewest_wait_states(Single xtal_mhz, const CountList& counts,
+                                    const DesignValues& values, const CrystalTolerance& tolerance) {
+    return fewest_wait_states(xtal_mhz, counts, alone(values), tolerance);
 }
 
 std::string khz_text(int khz) {
@@ -223,14 +245,23 @@ Single crystal_of_khz(int khz) {
     return divide(single_from_integer(khz), single_from_integer(1000));
 }
 
-FastestCrystal fastest_crystal(Single wait_states, std::span<const DesignDevice> devices) {
-    Calculation calculation(devices);
-    BusChecks fastest = calculation.checks(crystal_of_khz(FASTEST_CRYSTAL_KHZ), wait_states);
-    if (fastest.all_pass) return crystal(FASTEST_CRYSTAL_KHZ, least_margin_of(fastest));
+FastestCrystal fastest_crystal(Single wait_states, std::span<const DesignDevice> devices,
+                               const CrystalSearch& search) {
+    Calculation calculation(devices, search.tolerance);
+    BusChecks fastest = calculation.checks(crystal_of_khz(search.fastest_khz), wait_states);
+    FastestCrystal found;
+    if (fastest.all_pass) {
+        const Deciding binding = least_margin_of(fastest);
+        found.khz = search.fastest_khz;
+        found.binding = binding.check;
+        found.binding_device = binding.device;
+        found.at_crystal_limit = true;
+        return found;
+    }
     // passes: a crystal known to pass, 0 standing for "none yet"; fails: one
     // known to fail.
     int passes = SLOWEST_CRYSTAL_KHZ - 1;
-    int fails = FASTEST_CRYSTAL_KHZ;
+    int fails = search.fastest_khz;
     BusChecks passing;
     BusChecks failing = std::move(fastest);
     while (fails - passes > 1) {
@@ -244,12 +275,25 @@ FastestCrystal fastest_crystal(Single wait_states, std::span<const DesignDevice>
             failing = std::move(at);
         }
     }
-    if (passes < SLOWEST_CRYSTAL_KHZ) return crystal(std::nullopt, least_margin_of(failing));
-    return crystal(passes, least_margin_of(passing));
+    if (passes < SLOWEST_CRYSTAL_KHZ) {
+        const Deciding binding = least_margin_of(failing);
+        found.binding = binding.check;
+        found.binding_device = binding.device;
+        return found;
+    }
+    const Deciding binding = least_margin_of(passing);
+    const Deciding limited = least_failing_of(failing);
+    found.khz = passes;
+    found.binding = binding.check;
+    found.binding_device = binding.device;
+    found.limited_by = limited.check;
+    found.limited_by_device = limited.device;
+    return found;
 }
 
-FastestCrystal fastest_crystal(Single wait_states, const DesignValues& values) {
-    return fastest_crystal(wait_states, alone(values));
+FastestCrystal fastest_crystal(Single wait_states, const DesignValues& values,
+                               const CrystalSearch& search) {
+    return fastest_crystal(wait_states, alone(values), search);
 }
 
 }  // namespace acbus

@@ -61,23 +61,24 @@ std::vector<CheckPicture> check_pictures(const CheckResults& results,
     return pictures;
 }
 
-bool within_searched_crystals(Single xtal_mhz) {
+bool within_searched_crystals(Single xtal_mhz, int fastest_khz) {
     const double mhz = to_binary64(xtal_mhz);
     return mhz >= to_binary64(crystal_of_khz(SLOWEST_CRYSTAL_KHZ)) &&
-           mhz <= to_binary64(crystal_of_khz(FASTEST_CRYSTAL_KHZ));
+           mhz <= to_binary64(crystal_of_khz(fastest_khz));
 }
 
 std::vector<CheckPlot> check_plots(Single xtal_mhz, Single wait_states, const DesignValues& values,
-                                   const CheckResults& results, std::optional<int> fastest_khz) {
+                                   const CheckResults& results, std::optional<int> fastest_khz,
+                                   const CrystalSearch& search) {
     std::vector<CheckPlot> plots;
-    if (!within_searched_crystals(xtal_mhz)) return plots;
+    if (!within_searched_crystals(xtal_mhz, search.fastest_khz)) return plots;
     const double drawn = to_binary64(xtal_mhz);
     const double fastest = fastest_khz ? *fastest_khz / 1000.0 : drawn;
     // From half the slower to one and a half times the faster of the two,
     // both within the searched crystals, so that each fits an int.
     const int from_khz =
         std::max(SLOWEST_CRYSTAL_KHZ, static_cast<int>(std::floor(std::min(drawn, fastest) * 500)));
-    const int to_khz = static_cast<int>(std::min(static_cast<double>(FASTEST_CRYSTAL_KHZ),
+    const int to_khz = static_cast<int>(std::min(static_cast<double>(search.fastest_khz),
                                                  std::ceil(std::max(drawn, fastest) * 1500)));
     for (const CheckResult& r : results.results())
         plots.push_back(
@@ -93,7 +94,8 @@ std::vector<CheckPlot> check_plots(Single xtal_mhz, Single wait_states, const De
         const int khz =
             from_khz +
             static_cast<int>((static_cast<long long>(to_khz - from_khz) * i) / PLOT_SAMPLES);
-        const CheckResults at = checks_at(crystal_of_khz(khz), wait_states, values);
+        const CheckResults at =
+            checks_at(crystal_of_khz(khz), wait_states, values, search.tolerance);
         for (std::size_t p = 0; p < plots.size(); ++p) {
             for (const CheckResult& r : at.results()) {
                 if (r.check != results.results()[p].check) continue;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "design/design_checks.h"
+#include "design/design_solver.h"
 #include "design/design_values.h"
 #include "numbers/single.h"
 #include "pictures/bus_cycle.h"
@@ -35,14 +36,17 @@ struct CheckPlot {
     std::optional<double> fastest_mhz;
 };
 
-// Whether a crystal lies among those the solver searches, 0.001 to 1000 MHz:
-// only there can a plot show it beside the fastest crystal.
-bool within_searched_crystals(Single xtal_mhz);
+// Whether a crystal lies among those the solver searches, 0.001 MHz to its
+// bound (1000 MHz unless a run gives another): only there can a plot show it
+// beside the fastest crystal.
+bool within_searched_crystals(Single xtal_mhz, int fastest_khz = FASTEST_CRYSTAL_KHZ);
 
 // The plot of every check made at the combination, none when its crystal is
 // not within the searched crystals; `fastest_khz` is the solver's answer for
-// its wait states.
+// its wait states, made with `search`, whose tolerance the plotted checks
+// take too.
 std::vector<CheckPlot> check_plots(Single xtal_mhz, Single wait_states, const DesignValues& values,
-                                   const CheckResults& results, std::optional<int> fastest_khz);
+                                   const CheckResults& results, std::optional<int> fastest_khz,
+                                   const CrystalSearch& search = {});
 
 }  // namespace acbus

@@ -55,6 +55,13 @@ std::string inputs(Single xtal_mhz, Single wait_states, std::span<const SectionC
            "</tr>\n";
     out +=
         "<tr>" + cell("wait states") + cell(free_format_trimmed(wait_states), "number") + "</tr>\n";
+    // The band is the run's, the same for every device.
+    if (!checks.empty() && has_tolerance(checks.front().search.tolerance))
+        out +=
+            "<tr>" + cell("crystal checked, the fastest of its band") +
+            cell(shortest_text(fastest_of_band(xtal_mhz, checks.front().search.tolerance)) + " MHz",
+                 "number") +
+            "</tr>\n";
     for (const SectionChecks& device : checks) {
         for (const ValueName& name : value_names()) {
             const std::optional<Single>& given = device.device.values[name.value];
@@ -101,10 +108,10 @@ std::string check_table(const CheckResults& results, std::string_view device) {
 std::string plots(Single xtal_mhz, Single wait_states, const SectionChecks& checks,
                   std::string_view device) {
     std::string out = "<h3>Available time against the crystal" + xml_escaped(device) + "</h3>\n";
-    if (!within_searched_crystals(xtal_mhz))
+    if (!within_searched_crystals(xtal_mhz, checks.search.fastest_khz))
         return out + "<p class=\"no-plot\">No plot: " + xml_escaped(free_format_trimmed(xtal_mhz)) +
                " MHz lies outside the crystals searched for the fastest, " +
-               khz_text(SLOWEST_CRYSTAL_KHZ) + " to " + khz_text(FASTEST_CRYSTAL_KHZ) +
+               khz_text(SLOWEST_CRYSTAL_KHZ) + " to " + khz_text(checks.search.fastest_khz) +
                " MHz.</p>\n";
     const std::string fastest =
         checks.fastest_khz
@@ -112,7 +119,7 @@ std::string plots(Single xtal_mhz, Single wait_states, const SectionChecks& chec
                   khz_text(*checks.fastest_khz) + " MHz, dotted"
             : "no crystal from " + khz_text(SLOWEST_CRYSTAL_KHZ) + " MHz passes every check";
     for (const CheckPlot& plot : check_plots(xtal_mhz, wait_states, checks.device.values,
-                                             checks.results, checks.fastest_khz)) {
+                                             checks.results, checks.fastest_khz, checks.search)) {
         const PlotDrawing drawing = lay_out_plot(plot);
         const std::string dot =
             drawing.drawn ? ", the dot at " + xml_escaped(free_format_trimmed(xtal_mhz)) + " MHz"

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "design/design_checks.h"
+#include "design/design_solver.h"
 #include "design/design_values.h"
 #include "numbers/single.h"
 #include "timings/timing_table.h"
@@ -27,6 +28,7 @@ struct SectionChecks {
     const DesignDevice& device;
     const CheckResults& results;
     std::optional<int> fastest_khz;
+    CrystalSearch search{};  // the tolerance and bound of the run
 };
 
 // The ids that the sections of one page have taken: a combination given

@@ -174,6 +174,15 @@ TEST(BatchMemory, ADesignRunTakesTheSameHeapForManyAnswersAsForFew) {
          {"--solve", "-x", "16", "-w", "0-15"},
          {"--solve", "-x", "16", "-w", thousands(30)}},
         {"fastest crystal", {"--solve", "-w", "0,1"}, {"--solve", "-w", "0-99"}},
+        {"checks at the band's fastest crystal",
+         {"-x", "8,9", "-w", "0", "--tolerance", "100ppm"},
+         {"-x", crystals(100), "-w", "0-9", "--tolerance", "100ppm"}},
+        {"fewest wait states of a band",
+         {"--solve", "-x", "8,9", "--tolerance", "0.5%"},
+         {"--solve", "-x", crystals(150), "--tolerance", "0.5%"}},
+        {"fastest crystal of a band to a bound",
+         {"--solve", "-w", "0,1", "--tolerance", "100ppm", "--xtal-max", "40"},
+         {"--solve", "-w", "0-99", "--tolerance", "100ppm", "--xtal-max", "40"}},
     };
     // One memory, and two on one bus, whose answers come with the bus's.
     const std::vector<std::vector<std::string>> device_sets = {

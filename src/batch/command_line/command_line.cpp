@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "batch/command_line/crystal_options.h"
 #include "batch/command_line/design_options.h"
 #include "batch/command_line/value_list.h"
 #include "pictures/timing_picture.h"
@@ -40,7 +41,18 @@ std::optional<OutputFormat> format_named(std::string_view name) {
 }
 
 // The options that take a value, by their long name.
-enum class Valued { xtal, wait, format, device, board, capture, channels, sample_ns };
+enum class Valued {
+    xtal,
+    wait,
+    format,
+    device,
+    board,
+    tolerance,
+    xtal_max,
+    capture,
+    channels,
+    sample_ns
+};
 
 struct Option {
     Valued kind;
@@ -56,6 +68,8 @@ std::optional<Option> valued_option(std::string_view argument) {
                               std::pair{std::string_view("--format"), Valued::format},
                               std::pair{std::string_view("--device"), Valued::device},
                               std::pair{std::string_view("--board"), Valued::board},
+                              std::pair{std::string_view("--tolerance"), Valued::tolerance},
+                              std::pair{std::string_view("--xtal-max"), Valued::xtal_max},
                               std::pair{std::string_view("--capture"), Valued::capture},
                               std::pair{std::string_view("--channels"), Valued::channels},
                               std::pair{std::string_view("--sample-ns"), Valued::sample_ns}}) {
@@ -79,8 +93,11 @@ std::optional<std::string> design_request_error(const BatchRequest& batch, bool 
                                                 MessageCharset charset) {
     const DesignRequest& design = batch.design;
     if (!design.device_given)
-        return std::string(design.solve ? "--solve" : "--board") + " needs --device" +
-               std::string(SEE_HELP);
+        return std::string(design.solve             ? "--solve"
+                           : design.board_given     ? "--board"
+                           : design.tolerance_given ? "--tolerance"
+                                                    : "--xtal-max") +
+               " needs --device" + std::string(SEE_HELP);
     for (const DesignDevice& device : design.devices)
         if (!any_device_value(device.values))
             return design.devices.size() == 1
@@ -91,6 +108,10 @@ std::optional<std::string> design_request_error(const BatchRequest& batch, bool 
                                         : "a design check needs both --xtal and --wait") +
                std::string(SEE_HELP);
     if (batch.write_report_file) return std::string("--report does not go with --device");
+    // The bound reaches only a search for the fastest crystal: the solver's,
+    // and the one behind each plot of the page.
+    if (design.xtal_max_given && !(design.solve && !xtal_given) && format != OutputFormat::html)
+        return std::string("--xtal-max goes with --solve --wait alone or --format html");
     if (format == OutputFormat::report)
         return std::string(
             "--format report does not go with --device: table, csv, json, svg or html");
@@ -193,6 +214,8 @@ std::optional<std::string> capture_request_error(const BatchRequest& batch, bool
     }
     if (design || batch.write_report_file)
         return std::string("--capture does not go with --device, --board, --solve or --report");
+    if (batch.design.tolerance_given || batch.design.xtal_max_given)
+        return std::string("--capture does not go with --tolerance or --xtal-max");
     if (!xtal_given || !wait_given || batch.xtal_mhz.count * batch.wait_states.count != 1)
         return "--capture takes one crystal and one wait-state value (--xtal and --wait)" +
                std::string(SEE_HELP);
@@ -271,6 +294,20 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments,
                 error =
                     read_design_values(option->spelled, ValueSource::board, value, sources, board);
                 break;
+            case Valued::tolerance:
+                if (batch.design.tolerance_given)
+                    return usage_error(std::string(option->spelled) + " is given twice");
+                batch.design.tolerance_given = true;
+                error = read_tolerance(option->spelled, value, sources.charset,
+                                       batch.design.search.tolerance);
+                break;
+            case Valued::xtal_max:
+                if (batch.design.xtal_max_given)
+                    return usage_error(std::string(option->spelled) + " is given twice");
+                batch.design.xtal_max_given = true;
+                error = read_xtal_max(option->spelled, value, sources.charset,
+                                      batch.design.search.fastest_khz);
+                break;
             case Valued::capture:
                 batch.capture.given = true;
                 batch.capture.path = std::string(value);
@@ -293,7 +330,8 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments,
         batch.capture.charset = sources.charset;
         return command;
     }
-    if (batch.design.device_given || batch.design.board_given || batch.design.solve) {
+    if (batch.design.device_given || batch.design.board_given || batch.design.solve ||
+        batch.design.tolerance_given || batch.design.xtal_max_given) {
         std::optional<std::string> error =
             design_request_error(batch, xtal_given, wait_given, format, sources.charset);
         if (error) return usage_error(*error);

@@ -11,12 +11,14 @@
 #include "batch/command_line/value_list.h"
 #include "batch/output_format.h"
 #include "console/argument_sources.h"
+#include "design/design_solver.h"
 #include "design/design_values.h"
 
 namespace acbus {
 
 // --device, --board and --solve: the design checks, or the questions the
-// solver answers, instead of the timings.
+// solver answers, instead of the timings. --tolerance and --xtal-max: the
+// crystals they are made at.
 struct DesignRequest {
     bool device_given = false;
     bool board_given = false;
@@ -24,6 +26,9 @@ struct DesignRequest {
     // give itself.
     std::vector<DesignDevice> devices;
     bool solve = false;
+    bool tolerance_given = false;
+    bool xtal_max_given = false;
+    CrystalSearch search;
 };
 
 // --capture: a logic analyser's capture checked against one combination.
