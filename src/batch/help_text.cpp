@@ -322,8 +322,8 @@ std::string design_part() {
            value_items(ValueSource::device) +
            wrapped(blanks(OPTION_TEXT), blanks(OPTION_TEXT),
                    "Given again for each memory on the bus: LABEL:TIMES or TIMES, the "
-                   "label of letters, digits, - and _, without one the file's name "
-                   "without its extension for @FILE, else device, device2... A device's "
+                   "label of at most 64 letters, digits, - and _, without one the file's "
+                   "name without its extension for @FILE, else device, device2... A device's "
                    "TIMES may give board values, which hold for it in place of --board's.") +
            option("--board TIMES",
                   "the path between the chip and the memory, the same way: its delays, each 0 "

@@ -693,7 +693,7 @@ check_usage '--device label "sram" is given twice' -x 16 -w 0 --device sram:tAA=
     --device sram:tAA=55
 check_usage '--device label "float" is given twice' -x 16 -w 0 --device @float.txt \
     --device float:tDF=20
-check_usage '--device label "my sram" may hold only letters, digits, - and _' -x 16 -w 0 \
+check_usage '--device label "my sram" may hold only letters, digits, - and _, at most 64 of them' -x 16 -w 0 \
     --device "my sram:tAA=70"
 check_usage '--device sram: tACC has no value' -x 16 -w 0 --device tACC=150 --device sram:tAA
 check_usage '--device tOE value "-60" is negative' -x 16 -w 0 --device tACC=150,tOE=-60

@@ -175,6 +175,14 @@ std::string_view file_stem(std::string_view path) {
     return dot == std::string_view::npos || dot == 0 ? path : path.substr(0, dot);
 }
 
+// A label stands in every line of the outputs: a few words at most.
+constexpr std::size_t MOST_LABEL_CHARACTERS = 64;
+
+bool is_label(std::string_view label) {
+    return !label.empty() && label.size() <= MOST_LABEL_CHARACTERS &&
+           std::all_of(label.begin(), label.end(), is_label_character);
+}
+
 }  // namespace
 
 std::optional<std::string> read_device(std::string_view option, std::string_view items,
@@ -182,17 +190,21 @@ std::optional<std::string> read_device(std::string_view option, std::string_view
                                        DesignDevice& device) {
     const LabelledItems split = split_label(items);
     std::string where = std::string(option);
+    const std::string rule = " may hold only letters, digits, - and _, at most " +
+                             std::to_string(MOST_LABEL_CHARACTERS) + " of them";
     if (split.label) {
         const std::string shown = quoted(*split.label, sources.charset);
-        if (split.label->empty() ||
-            !std::all_of(split.label->begin(), split.label->end(), is_label_character))
-            return where + " label " + shown + " may hold only letters, digits, - and _";
+        if (!is_label(*split.label)) return where + " label " + shown + rule;
         if (*split.label == BOARD_LABEL)
             return where + " label " + shown + " names the board's own answers";
         device.label = std::string(*split.label);
         where += " " + device.label + ":";
     } else if (split.items.starts_with('@')) {
-        device.label = std::string(file_stem(split.items.substr(1)));
+        const std::string_view stem = file_stem(split.items.substr(1));
+        if (!stem.empty() && !is_label(stem))
+            return where + " file " + quoted(split.items.substr(1), sources.charset) +
+                   " needs a label (LABEL:@FILE): a label" + rule;
+        device.label = std::string(stem);
     } else {
         device.label = ++unlabelled == 1 ? "device" : "device" + std::to_string(unlabelled);
     }

@@ -122,6 +122,7 @@ TEST(DesignOptions, UsageErrorsNameTheFault) {
     const std::string empty = written("design_options_empty.txt", "");
     const std::string at_empty = "@" + empty;
     const std::string too_long = "tACC=" + std::string(256, '1');
+    const std::string long_label = std::string(65, 'a') + ":tAA=70";
     const struct {
         Arguments arguments;
         std::string message;
@@ -139,9 +140,15 @@ TEST(DesignOptions, UsageErrorsNameTheFault) {
         {{"-x", "16", "-w", "0", "--device", "sram:tAA=70,decoder=5,decoder=6"},
          "--device sram: decoder is given twice"},
         {{"-x", "16", "-w", "0", "--device", "my sram:tAA=70"},
-         R"(--device label "my sram" may hold only letters, digits, - and _)"},
+         R"(--device label "my sram" may hold only letters, digits, - and _, at most 64 of them)"},
         {{"-x", "16", "-w", "0", "--device", ":tAA=70"},
-         R"(--device label "" may hold only letters, digits, - and _)"},
+         R"(--device label "" may hold only letters, digits, - and _, at most 64 of them)"},
+        {{"-x", "16", "-w", "0", "--device", long_label},
+         "--device label \"" + std::string(60, 'a') +
+             "\xE2\x80\xA6\" may hold only letters, digits, - and _, at most 64 of them"},
+        {{"-x", "16", "-w", "0", "--device", "@my part.txt"},
+         R"(--device file "my part.txt" needs a label (LABEL:@FILE): a label may hold only )"
+         "letters, digits, - and _, at most 64 of them"},
         {{"-x", "16", "-w", "0", "--device", "sram:tAA=70", "--device", "sram:tAA=60"},
          R"(--device label "sram" is given twice)"},
         {{"-x", "16", "-w", "0", "--device", "tAA=70", "--device", "device:tAA=60"},
