@@ -121,7 +121,10 @@ void for_each_fastest(const BatchRequest& request,
                      {},
                      {}});
             if (devices.size() < 2) return;
-            const FastestCrystal bus = fastest_crystal(wait, devices, request.design.search);
+            std::vector<FastestCrystal> each;
+            for (const WaitStateAnswer& answer : found) each.push_back(answer.answer);
+            const FastestCrystal bus =
+                bus_fastest_crystal(wait, devices, each, request.design.search);
             found.push_back({wait, BOARD_LABEL, bus, devices[bus.binding_device].label,
                              devices[bus.limited_by_device].label});
         });

@@ -61,13 +61,20 @@ struct Calculation {
         for (const DesignDevice& device : devices) values.push_back(&device.values);
     }
 
-    BusChecks checks(Single xtal_mhz, Single wait_states) {
+    // Into `at`, whose room is used again: a search makes some twenty.
+    void checks(Single xtal_mhz, Single wait_states, BusChecks& at) {
         compute_timings(table, compute_tosc(fastest_of_band(xtal_mhz, tolerance)), wait_states);
-        BusChecks at;
-        for (const DesignValues* device : values) {
-            at.devices.push_back(run_checks(parameter_rows(table), wait_states, *device));
-            at.all_pass = at.all_pass && at.devices.back().all_pass;
+        at.devices.resize(values.size());
+        at.all_pass = true;
+        for (std::size_t d = 0; d < values.size(); ++d) {
+            at.devices[d] = run_checks(parameter_rows(table), wait_states, *values[d]);
+            at.all_pass = at.all_pass && at.devices[d].all_pass;
         }
+    }
+
+    BusChecks checks(Single xtal_mhz, Single wait_states) {
+        BusChecks at;
+        checks(xtal_mhz, wait_states, at);
         return at;
     }
 };
@@ -264,15 +271,16 @@ FastestCrystal fastest_crystal(Single wait_states, std::span<const DesignDevice>
     int fails = search.fastest_khz;
     BusChecks passing;
     BusChecks failing = std::move(fastest);
+    BusChecks at;
     while (fails - passes > 1) {
         const int middle = passes + (fails - passes) / 2;
-        BusChecks at = calculation.checks(crystal_of_khz(middle), wait_states);
+        calculation.checks(crystal_of_khz(middle), wait_states, at);
         if (at.all_pass) {
             passes = middle;
-            passing = std::move(at);
+            std::swap(passing, at);
         } else {
             fails = middle;
-            failing = std::move(at);
+            std::swap(failing, at);
         }
     }
     if (passes < SLOWEST_CRYSTAL_KHZ) {
@@ -286,6 +294,33 @@ FastestCrystal fastest_crystal(Single wait_states, std::span<const DesignDevice>
     found.khz = passes;
     found.binding = binding.check;
     found.binding_device = binding.device;
+    found.limited_by = limited.check;
+    found.limited_by_device = limited.device;
+    return found;
+}
+
+FastestCrystal bus_fastest_crystal(Single wait_states, std::span<const DesignDevice> devices,
+                                   std::span<const FastestCrystal> each,
+                                   const CrystalSearch& search) {
+    std::optional<int> slowest = search.fastest_khz;
+    for (const FastestCrystal& answer : each)
+        if (!answer.khz || *answer.khz < *slowest) slowest = answer.khz;
+    Calculation calculation(devices, search.tolerance);
+    FastestCrystal found;
+    // With no crystal for the bus, the checks that stop it are those of
+    // 0.001 MHz, where the search for it would end.
+    const Deciding binding = least_margin_of(
+        calculation.checks(crystal_of_khz(slowest.value_or(SLOWEST_CRYSTAL_KHZ)), wait_states));
+    found.binding = binding.check;
+    found.binding_device = binding.device;
+    if (!slowest) return found;
+    found.khz = slowest;
+    if (*slowest == search.fastest_khz) {
+        found.at_crystal_limit = true;
+        return found;
+    }
+    const Deciding limited =
+        least_failing_of(calculation.checks(crystal_of_khz(*slowest + 1), wait_states));
     found.limited_by = limited.check;
     found.limited_by_device = limited.device;
     return found;

@@ -108,6 +108,12 @@ FastestCrystal fastest_crystal(Single wait_states, const DesignValues& values,
 // The fastest crystal with which every device on one bus passes.
 FastestCrystal fastest_crystal(Single wait_states, std::span<const DesignDevice> devices,
                                const CrystalSearch& search = {});
+// The same from each device's own answer, `each` in the order of `devices`:
+// the slowest of them, for every device passes at each crystal below its own
+// and fails above it; two calculations where the search takes some twenty.
+FastestCrystal bus_fastest_crystal(Single wait_states, std::span<const DesignDevice> devices,
+                                   std::span<const FastestCrystal> each,
+                                   const CrystalSearch& search = {});
 
 // The checks at one combination, by the program's calculation, made at the
 // fastest crystal of `xtal_mhz`'s band.
