@@ -107,7 +107,8 @@ int run_batch(const BatchRequest& request, const std::function<Host()>& quiet_ho
     if (failed) return STATUS_ABANDONED;
     if (request.write_report_file && !write_report_file(timings, quiet_host, err))
         return STATUS_ABANDONED;
-    write_until_refused([&] { write_timings(timings, request.format, written_to(out)); });
+    write_until_refused(
+        [&] { write_timings(timings, request.format, request.title, written_to(out)); });
     return finish_output(out, err);
 }
 

@@ -8,16 +8,19 @@
 #include "batch/command_line/quoted_argument.h"
 #include "console/exit_status.h"
 #include "console/runtime_error.h"
+#include "pictures/capture_diagram.h"
 #include "pictures/timing_picture.h"
 #include "print/combination_text.h"
 #include "print/number_text.h"
 #include "timings/timing_calculation.h"
 #include "waveforms/bus_measurement.h"
 #include "waveforms/capture_error.h"
+#include "waveforms/capture_picture.h"
 #include "waveforms/capture_readers.h"
 #include "waveforms/capture_report.h"
 #include "waveforms/capture_verdict.h"
 #include "waveforms/channel_roles.h"
+#include "waveforms/worst_cycles.h"
 
 namespace acbus {
 namespace {
@@ -102,15 +105,20 @@ int run_capture(const BatchRequest& request, std::ostream& out, std::ostream& er
     }
     std::vector<ChannelMapping> mappings;
     if (!capture.channels.empty()) mappings = read_channel_map(capture.channels).mappings;
-    BusMeasurement measurement(mappings, idle_limits(table));
+    const bool picture = request.format == OutputFormat::svg;
+    const CycleLimits limits = cycle_limits(table);
+    WorstCycles worst(limits);
+    BusMeasurement measurement(mappings, idle_limits(table), picture ? &worst : nullptr);
     std::string report;
     bool failed = false;
     try {
         read_capture(source, measurement);
-        const CaptureVerdict verdict =
-            judge_capture(measurement, table, resolution(capture, measurement));
-        report = capture_report(verdict, report_format(request.format),
-                                combination_heading(xtal, wait) + ": " + path);
+        const SampleInTicks step = resolution(capture, measurement);
+        const CaptureVerdict verdict = judge_capture(measurement, table, step);
+        report = picture ? capture_svg(xtal, wait, table,
+                                       measured_traces(worst, measurement, limits, step), path)
+                         : capture_report(verdict, report_format(request.format),
+                                          combination_heading(xtal, wait) + ": " + path);
         failed = verdict.any_failed;
     } catch (const CaptureUnreadable& unreadable) {
         err << PROGRAM << file << ": " << unreadable.what << '\n';

@@ -392,7 +392,7 @@ void write_fastest_json(const BatchRequest& request, TextPieces& out) {
 
 void write_check_pictures(const BatchRequest& request, TextPieces& out) {
     const bool page = request.format == OutputFormat::html;
-    if (page) out << html_head();
+    if (page) out << html_head(request.title, request.design.devices);
     SectionIds ids;
     std::vector<SectionChecks> sections;
     for_each_checked(request, [&](const Combination& combination, const TimingTable& table,
@@ -400,7 +400,7 @@ void write_check_pictures(const BatchRequest& request, TextPieces& out) {
         // The timings drawn are those the checks were made on.
         const Single checked = checked_crystal(request, combination.xtal_mhz);
         if (!page) {
-            out << timing_svg(checked, combination.wait_states, table, devices);
+            out << timing_svg(checked, combination.wait_states, table, devices, request.title);
             return;
         }
         sections.clear();
@@ -410,7 +410,8 @@ void write_check_pictures(const BatchRequest& request, TextPieces& out) {
                                                 request.design.search)
                                     .khz,
                                 request.design.search});
-        out << html_section(ids, combination.xtal_mhz, combination.wait_states, table, sections);
+        out << html_section(ids, combination.xtal_mhz, combination.wait_states, table, sections,
+                            request.title);
     });
     if (page) out << html_tail();
 }

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "batch/command_line/title_option.h"
 #include "batch/command_line/value_list.h"
 #include "batch/design_output.h"
 #include "batch/format_text.h"
@@ -26,9 +27,9 @@ constexpr std::size_t OPTION_TEXT = 21;
 constexpr std::size_t ITEM_TEXT = 23;
 
 constexpr std::string_view USAGE = R"(Usage: acbus
-       acbus --xtal LIST --wait LIST [--format FORMAT] [--report]
+       acbus --xtal LIST --wait LIST [--format FORMAT] [--title TEXT] [--report]
        acbus --xtal LIST --wait LIST --device TIMES [--board TIMES] [--format F]
-             [--tolerance T] [--xtal-max MHZ]
+             [--tolerance T] [--xtal-max MHZ] [--title TEXT]
        acbus --solve --xtal LIST [--wait LIST] --device TIMES [--board TIMES]
              [--format F] [--tolerance T]
        acbus --solve --wait LIST --device TIMES [--board TIMES] [--format F]
@@ -271,6 +272,10 @@ std::string batch_part() {
                "vcd: the read, the write and the read cycle again as a value change dump in "
                "ps, one wire per signal, for waveform viewers (one combination)") +
            option_item(drawn) +
+           option("--title TEXT",
+                  "with svg and html: the title that heads the page and each diagram, written "
+                  "as text (at most " +
+                      std::to_string(MOST_TITLE_BYTES) + " bytes of UTF-8, no control character)") +
            option("--report", "also write ACBUSREP as the dialogue does (one combination only)") +
            option("--help", "show this text") + option("--version", "show the version") + "\n" +
            paragraph(
@@ -298,7 +303,10 @@ std::string capture_part() {
                   "READY, AD0-AD15, also RD_N, nRD, RD, D0-D15); ALE and RD# or WR# are "
                   "needed. Each limit passes, fails, or is unresolved when its worst margin "
                   "lies within one sample; --format table (the default), csv or json: " +
-                      fields_text(CAPTURE_FIELDS)) +
+                      fields_text(CAPTURE_FIELDS) +
+                      "; or svg: the worst read and write cycle as measured (the least margin, "
+                      "the earliest of equals), drawn over the computed cycles from ALE's rise, "
+                      "with its time in the capture and the limits it fails") +
            option("--channels MAP", "LINE=CHANNEL items separated by commas: ALE=D3,RD#=D1") +
            option("--sample-ns NS",
                   "how far an edge may lie from its time in the file, where the file's time "

@@ -19,7 +19,8 @@ void write_reports(const BatchTimings& timings, TextPieces& out) {
 
 }  // namespace
 
-void write_timings(const BatchTimings& timings, OutputFormat format, const TextOutput& output) {
+void write_timings(const BatchTimings& timings, OutputFormat format,
+                   std::optional<std::string_view> title, const TextOutput& output) {
     TextPieces out{output, {}};
     switch (format) {
         case OutputFormat::report:
@@ -35,18 +36,20 @@ void write_timings(const BatchTimings& timings, OutputFormat format, const TextO
             write_json(timings, out);
             break;
         case OutputFormat::svg:
-            for_each_computed(
-                timings, [&](const Combination& combination, const TimingTable& table) {
-                    out << timing_svg(combination.xtal_mhz, combination.wait_states, table);
-                });
+            for_each_computed(timings,
+                              [&](const Combination& combination, const TimingTable& table) {
+                                  out << timing_svg(combination.xtal_mhz, combination.wait_states,
+                                                    table, nullptr, nullptr, title);
+                              });
             break;
         case OutputFormat::html: {
-            out << html_head();
+            out << html_head(title);
             SectionIds ids;
-            for_each_computed(
-                timings, [&](const Combination& combination, const TimingTable& table) {
-                    out << html_section(ids, combination.xtal_mhz, combination.wait_states, table);
-                });
+            for_each_computed(timings,
+                              [&](const Combination& combination, const TimingTable& table) {
+                                  out << html_section(ids, combination.xtal_mhz,
+                                                      combination.wait_states, table, {}, title);
+                              });
             out << html_tail();
             break;
         }

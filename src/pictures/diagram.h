@@ -3,6 +3,7 @@
 // that a test can read without a browser. Every x is a time on the one axis
 // of the picture, origin + t × px_per_ns, for both cycles alike.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -84,6 +85,10 @@ struct Trace {
     std::vector<Label> texts;  // what a bus holds, where it fits
 };
 
+// A trace's high and low level, from the top of its lane's band.
+inline constexpr double TRACE_HIGH = 5;
+inline constexpr double TRACE_LOW = 21;
+
 struct Lane {
     Label name;
     double top;
@@ -92,8 +97,23 @@ struct Lane {
     Trace trace;
 };
 
+// A measured line drawn over a lane: its levels and its edges as line
+// segments, each segment's two ends one after the other.
+struct MeasuredEdgeDrawing {
+    std::string exact_ns;
+    char level;
+    std::vector<Point> segments;
+};
+
+struct MeasuredOverlay {
+    std::string signal;  // the lane's name
+    std::vector<Point> segments;
+    std::vector<MeasuredEdgeDrawing> edges;
+};
+
 struct CycleDrawing {
     CycleKind kind;
+    double top;  // of its title's line
     Label title;
     double axis_y;
     double axis_from;
@@ -107,6 +127,26 @@ struct CycleDrawing {
     std::vector<Lane> lanes;
     std::vector<Dimension> dimensions;
     std::vector<Span> spans;
+    // A capture's cycle over the computed one, and what it is, under the
+    // lanes; none but for a capture.
+    std::vector<MeasuredOverlay> measured;
+    bool measured_noted = false;
+    std::string measured_at_ns;
+    Label measured_note{};
+};
+
+// What the legend shows, each drawn as the diagram draws it.
+enum class LegendKind { valid, changing, floating, window, dimension, margin_pass, margin_fail };
+
+// One entry of the legend: a sample in its box, and what it means beside it.
+struct LegendEntry {
+    LegendKind kind;
+    double x_from;
+    double x_to;
+    double top;
+    double bottom;
+    Outline outline;  // a signal's stretch: valid, changing or floating
+    Label label;
 };
 
 struct Diagram {
@@ -114,6 +154,8 @@ struct Diagram {
     double height;
     double px_per_ns;
     std::vector<CycleDrawing> cycles;
+    std::optional<Label> heading;     // the title given, over the cycles
+    std::vector<LegendEntry> legend;  // under the cycles
 };
 
 // The picture's one font: its size and the advance of every character.

@@ -18,11 +18,18 @@ constexpr double NAME_GAP = 16;  // between the lane names and the drawing
 constexpr double TITLE_HEIGHT = 24;
 constexpr double AXIS_HEIGHT = 30;
 constexpr double CYCLE_GAP = 28;
+constexpr double HEADING_HEIGHT = 24;  // the title given, over the first cycle
+constexpr double HEADING_FONT_SIZE = 13;
+
+// The legend, under the last cycle.
+constexpr double LEGEND_GAP = 20;
+constexpr double SAMPLE_WIDTH = 36;
+constexpr double SAMPLE_TEXT_GAP = 6;
+constexpr double ENTRY_GAP = 22;
+constexpr double LEGEND_PITCH = 24;
 
 // A lane: the trace's band, then one track for each row of dimensions.
 constexpr double BAND_HEIGHT = 26;
-constexpr double TRACE_HIGH = 5;  // from the band's top
-constexpr double TRACE_LOW = 21;
 constexpr double CHECK_BAND_HEIGHT = 4;
 constexpr double TRACK_PITCH = 16;
 constexpr double FIRST_TRACK = 11;  // from the band's bottom to the first line
@@ -305,6 +312,7 @@ CycleDrawing lay_out_cycle(const BusCycle& cycle, const std::vector<MemorySide>&
                            double top) {
     CycleDrawing drawing;
     drawing.kind = cycle.kind;
+    drawing.top = top;
     drawing.title = label_at(content_left, top + 15,
                              std::string(cycle_name(cycle.kind)) + ", " + std::string(heading));
     lay_out_axis(range, axis, top + TITLE_HEIGHT, drawing);
@@ -370,6 +378,7 @@ enum class Parts { timed, all };
 
 Extent drawn_extent(const Diagram& diagram, Parts parts) {
     Extent extent;
+    if (parts == Parts::all && diagram.heading) extent.take(*diagram.heading);
     for (const CycleDrawing& cycle : diagram.cycles) {
         extent.take(cycle.axis_from, cycle.axis_to);
         for (const Label& label : cycle.tick_labels) extent.take(label);
@@ -428,11 +437,124 @@ void moved_right(Diagram& diagram, double dx) {
     }
 }
 
+void moved_down(Label& label, double dy) {
+    label.y += dy;
+    label.top += dy;
+    label.bottom += dy;
+}
+
+void moved_down(CycleDrawing& cycle, double dy) {
+    cycle.top += dy;
+    moved_down(cycle.title, dy);
+    cycle.axis_y += dy;
+    for (Label& label : cycle.tick_labels) moved_down(label, dy);
+    moved_down(cycle.axis_unit, dy);
+    cycle.grid_top += dy;
+    cycle.grid_bottom += dy;
+    for (Lane& lane : cycle.lanes) {
+        moved_down(lane.name, dy);
+        lane.top += dy;
+        lane.band_bottom += dy;
+        lane.bottom += dy;
+        for (Outline& outline : lane.trace.outlines) {
+            for (Point& p : outline.points) p.y += dy;
+            for (Point& p : outline.hatching) p.y += dy;
+        }
+        for (Label& text : lane.trace.texts) moved_down(text, dy);
+    }
+    for (Dimension& d : cycle.dimensions) {
+        d.y += dy;
+        d.extension_top += dy;
+        moved_down(d.label, dy);
+    }
+    for (Span& span : cycle.spans) {
+        span.top += dy;
+        span.bottom += dy;
+        moved_down(span.label, dy);
+    }
+}
+
+// The title given, in the font of the cycles' titles, which is wider than the
+// labels' by the ratio of their sizes.
+Label heading_label(std::string_view title) {
+    Label label = label_at(MARGIN, MARGIN + 15, std::string(title));
+    constexpr double RATIO = HEADING_FONT_SIZE / FONT_SIZE;
+    label.right = label.left + (label.right - label.left) * RATIO;
+    label.top = label.y - ASCENT * RATIO;
+    label.bottom = label.y + DESCENT * RATIO;
+    return label;
+}
+
+// ---- the legend --------------------------------------------------------------
+
+struct LegendItem {
+    LegendKind kind;
+    std::string_view text;
+};
+
+constexpr LegendItem LEGEND_ITEMS[] = {
+    {LegendKind::valid, "valid"},
+    {LegendKind::changing, "changing"},
+    {LegendKind::floating, "floating"},
+    {LegendKind::window, "an edge, min to max"},
+    {LegendKind::dimension, "a timing, to scale"},
+    {LegendKind::margin_pass, "margin, passes"},
+    {LegendKind::margin_fail, "margin, fails"},
+};
+
+// Under the last cycle, a row after another as the width allows.
+void add_legend(Diagram& diagram) {
+    const double band = TRACE_LOW - TRACE_HIGH;
+    double row_top = diagram.height - MARGIN + LEGEND_GAP;
+    double x = MARGIN;
+    for (const LegendItem& item : LEGEND_ITEMS) {
+        const double room = SAMPLE_WIDTH + SAMPLE_TEXT_GAP + text_width(item.text);
+        if (x > MARGIN && x + room > diagram.width - MARGIN) {
+            x = MARGIN;
+            row_top += LEGEND_PITCH;
+        }
+        const double middle = row_top + band / 2;
+        LegendEntry entry{item.kind, x, x + SAMPLE_WIDTH, row_top, row_top + band, {}, {}};
+        const auto sample = [&](Level level) {
+            const Axis at{x, 1};
+            entry.outline =
+                trace_of({Stretch{0, SAMPLE_WIDTH, level, ""}}, at, row_top - TRACE_HIGH)
+                    .outlines.front();
+        };
+        switch (item.kind) {
+            case LegendKind::valid:
+                sample(Level::valid);
+                break;
+            case LegendKind::changing:
+                sample(Level::changing);
+                break;
+            case LegendKind::floating:
+                sample(Level::floating);
+                break;
+            case LegendKind::dimension:
+                entry.top = entry.bottom = middle;
+                break;
+            case LegendKind::margin_pass:
+            case LegendKind::margin_fail:
+                entry.top = middle - MARGIN_HALF_HEIGHT;
+                entry.bottom = middle + MARGIN_HALF_HEIGHT;
+                break;
+            case LegendKind::window:
+                break;
+        }
+        entry.label =
+            label_at(x + SAMPLE_WIDTH + SAMPLE_TEXT_GAP, middle + CENTRING, std::string(item.text));
+        diagram.legend.push_back(std::move(entry));
+        x += room + ENTRY_GAP;
+    }
+    diagram.height = row_top + band + MARGIN;
+}
+
 Diagram lay_out_at(const std::vector<BusCycle>& cycles, const std::vector<MemorySide>& memories,
                    const std::vector<CheckPicture>& checks, std::string_view heading,
-                   const TimeRange& range, const Axis& axis, double content_left) {
-    Diagram diagram{0, 0, axis.px_per_ns, {}};
-    double y = MARGIN;
+                   const TimeRange& range, const Axis& axis, double content_left, double top) {
+    Diagram diagram{0, 0, axis.px_per_ns, {}, {}, {}};
+    double y = top;
     for (const BusCycle& cycle : cycles) {
         diagram.cycles.push_back(
             lay_out_cycle(cycle, memories, checks, range, axis, content_left, heading, y));
@@ -446,7 +568,8 @@ Diagram lay_out_at(const std::vector<BusCycle>& cycles, const std::vector<Memory
 
 Diagram lay_out_diagram(const std::vector<BusCycle>& cycles,
                         const std::vector<MemorySide>& memories,
-                        const std::vector<CheckPicture>& checks, std::string_view heading) {
+                        const std::vector<CheckPicture>& checks, std::string_view heading,
+                        std::string_view title) {
     const TimeRange range = time_range(cycles, memories, checks);
     const double px_per_ns = scale_for(range.to_ns - range.from_ns, DRAWING_WIDTH);
     double names = 0;
@@ -456,11 +579,24 @@ Diagram lay_out_diagram(const std::vector<BusCycle>& cycles,
     const double content_left = MARGIN + names + NAME_GAP;
     // Laid out from time 0 at x 0, then moved right to where the labels that
     // reach furthest left end at the names.
-    Diagram diagram =
-        lay_out_at(cycles, memories, checks, heading, range, Axis{0, px_per_ns}, content_left);
+    Diagram diagram = lay_out_at(cycles, memories, checks, heading, range, Axis{0, px_per_ns},
+                                 content_left, title.empty() ? MARGIN : MARGIN + HEADING_HEIGHT);
     moved_right(diagram, std::round(content_left - drawn_extent(diagram, Parts::timed).left));
+    if (!title.empty()) diagram.heading = heading_label(title);
     diagram.width = std::ceil(drawn_extent(diagram, Parts::all).right + MARGIN);
+    add_legend(diagram);
     return diagram;
+}
+
+Diagram cycle_alone(const Diagram& diagram, std::size_t cycle) {
+    Diagram alone = diagram;
+    alone.cycles = {diagram.cycles.at(cycle)};
+    alone.legend.clear();
+    CycleDrawing& drawing = alone.cycles.front();
+    moved_down(drawing, diagram.cycles.front().top - drawing.top);
+    alone.height = drawing.grid_bottom + MARGIN;
+    add_legend(alone);
+    return alone;
 }
 
 double scale_for(double span_ns, double width_px) {

@@ -36,10 +36,16 @@ struct CheckPicture {
 
 // `heading` follows each cycle's name in its title: "16 MHz, 0 wait states".
 // Each memory's lanes stand under the chip's lanes of its cycle, the checks
-// under them.
+// under them, the legend under the last cycle. A `title` heads the whole.
 Diagram lay_out_diagram(const std::vector<BusCycle>& cycles,
                         const std::vector<MemorySide>& memories,
-                        const std::vector<CheckPicture>& checks, std::string_view heading);
+                        const std::vector<CheckPicture>& checks, std::string_view heading,
+                        std::string_view title = {});
+
+// One of the diagram's cycles as a diagram of its own, to print on a page of
+// its own: as wide as the whole and on its time axis, under the title, over
+// its own legend.
+Diagram cycle_alone(const Diagram& diagram, std::size_t cycle);
 
 // The largest power of two that puts `span_ns` within `width_px`.
 double scale_for(double span_ns, double width_px);

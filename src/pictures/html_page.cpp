@@ -1,10 +1,14 @@
 #include "pictures/html_page.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "design/check_text.h"
 #include "design/design_solver.h"
 #include "pictures/check_pictures.h"
+#include "pictures/diagram_layout.h"
+#include "pictures/picture_title.h"
 #include "pictures/plot_layout.h"
 #include "pictures/plot_writer.h"
 #include "pictures/svg_writer.h"
@@ -14,8 +18,6 @@
 
 namespace acbus {
 namespace {
-
-constexpr std::string_view TITLE = "Bus timings of the 8XC196KC";
 
 constexpr std::string_view STYLE = R"(
 body{font-family:sans-serif;color:black;background:white;margin:16px}
@@ -27,16 +29,38 @@ th,td{padding:2px 10px 2px 0;text-align:left;vertical-align:top}
 th{border-bottom:1px solid black}
 td.number{text-align:right;font-family:monospace;overflow-wrap:anywhere}
 td.exact{font-family:monospace;overflow-wrap:anywhere}
+table.inputs td.number{padding-right:24px}
 td.pass{color:#0d6b0d}
 td.fail{color:#b01010;font-weight:bold}
 figure{display:inline-block;margin:6px 18px 6px 0}
 figcaption{font-size:12px;max-width:440px}
 )";
 
-// Last, after the plots' rules: what a printed page changes of every picture.
-constexpr std::string_view PRINT_STYLE =
-    R"(@media print{svg{max-width:100%;height:auto}figure{break-inside:avoid}}
+// Last, after the plots' rules: what a printed page changes. The margins
+// suit A4 and Letter alike; a section's inputs and timings fill its first
+// page, each cycle's diagram a page of its own, shrunk to the shorter page's
+// height if need be, and no heading is left at the foot of a page.
+constexpr std::string_view PRINT_STYLE = R"(@page{margin:10mm}
+@media print{body{margin:0}svg{max-width:100%;height:auto}figure{break-inside:avoid}
+h1,h2,h3{break-after:avoid}tr{break-inside:avoid}table{font-size:11px}th,td{padding:1px 8px 1px 0}
+h3{margin:10px 0 4px}section+section{break-before:page}
+h2{border-top:none;margin-top:0}
+.diagram{break-before:page;break-after:page;break-inside:avoid;margin:0}
+.diagram svg{width:auto;height:auto;max-width:100%;max-height:255mm}
+.diagram.wide{page:wide}.diagram.wide svg{max-height:185mm}}
+@page wide{size:landscape}
 )";
+
+// Whether a diagram prints larger across a page turned on its side: the
+// paper's sides are about 190 mm and 259 mm inside the margins, on A4 and on
+// Letter alike.
+bool prints_wide(const Diagram& diagram) {
+    constexpr double SHORT_SIDE = 190;
+    constexpr double LONG_SIDE = 259;
+    const double upright = std::min(SHORT_SIDE / diagram.width, LONG_SIDE / diagram.height);
+    const double wide = std::min(LONG_SIDE / diagram.width, SHORT_SIDE / diagram.height);
+    return wide > upright;
+}
 
 std::string cell(std::string_view text, std::string_view css_class = {}) {
     std::string out = "<td";
@@ -44,33 +68,46 @@ std::string cell(std::string_view text, std::string_view css_class = {}) {
     return out + ">" + xml_escaped(text) + "</td>";
 }
 
-// With several devices, what names one of them: "sram: ".
-std::string device_prefix(std::span<const SectionChecks> checks, const SectionChecks& device) {
-    return checks.size() > 1 ? device.device.label + ": " : std::string();
+// The values a row of the inputs holds side by side, so that a section's
+// inputs and its timing table print on its first page even with every device
+// and board value given.
+constexpr std::size_t INPUTS_PER_ROW = 3;
+
+// Each (name, value) pair a cell of its own, INPUTS_PER_ROW to a row.
+std::string input_rows(const std::vector<std::pair<std::string, std::string>>& pairs) {
+    std::string out;
+    for (std::size_t i = 0; i < pairs.size(); i += INPUTS_PER_ROW) {
+        out += "<tr>";
+        for (std::size_t k = i; k < std::min(pairs.size(), i + INPUTS_PER_ROW); ++k)
+            out += cell(pairs[k].first) + cell(pairs[k].second, "number");
+        out += "</tr>\n";
+    }
+    return out;
 }
 
 std::string inputs(Single xtal_mhz, Single wait_states, std::span<const SectionChecks> checks) {
     std::string out = "<h3>Inputs</h3>\n<table class=\"inputs\">\n";
-    out += "<tr>" + cell("crystal") + cell(free_format_trimmed(xtal_mhz) + " MHz", "number") +
-           "</tr>\n";
-    out +=
-        "<tr>" + cell("wait states") + cell(free_format_trimmed(wait_states), "number") + "</tr>\n";
+    std::vector<std::pair<std::string, std::string>> combination = {
+        {"crystal", free_format_trimmed(xtal_mhz) + " MHz"},
+        {"wait states", free_format_trimmed(wait_states)}};
     // The band is the run's, the same for every device.
     if (!checks.empty() && has_tolerance(checks.front().search.tolerance))
-        out +=
-            "<tr>" + cell("crystal checked, the fastest of its band") +
-            cell(shortest_text(fastest_of_band(xtal_mhz, checks.front().search.tolerance)) + " MHz",
-                 "number") +
-            "</tr>\n";
+        combination.emplace_back(
+            "crystal checked, the fastest of its band",
+            shortest_text(fastest_of_band(xtal_mhz, checks.front().search.tolerance)) + " MHz");
+    out += input_rows(combination);
     for (const SectionChecks& device : checks) {
-        for (const ValueName& name : value_names()) {
-            const std::optional<Single>& given = device.device.values[name.value];
-            if (!given) continue;
-            out += "<tr>" +
-                   cell(device_prefix(checks, device) +
-                        (name.source == ValueSource::device ? "device " : "board ") +
-                        std::string(name.name)) +
-                   cell(free_format_trimmed(*given) + " ns", "number") + "</tr>\n";
+        // With several devices, each value after its device's label.
+        const std::string named = checks.size() > 1 ? device.device.label + ": " : "";
+        for (const ValueSource source : {ValueSource::device, ValueSource::board}) {
+            std::vector<std::pair<std::string, std::string>> given;
+            for (const ValueName& name : value_names())
+                if (name.source == source && device.device.values[name.value])
+                    given.emplace_back(
+                        named + (source == ValueSource::device ? "device " : "board ") +
+                            std::string(name.name),
+                        free_format_trimmed(*device.device.values[name.value]) + " ns");
+            out += input_rows(given);
         }
     }
     return out + "</table>\n";
@@ -134,11 +171,18 @@ std::string plots(Single xtal_mhz, Single wait_states, const SectionChecks& chec
 
 }  // namespace
 
-std::string html_head() {
-    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-           std::string(TITLE) + "</title>\n<style>" + std::string(STYLE) + std::string(PLOT_STYLE) +
-           std::string(PRINT_STYLE) + "</style>\n</head>\n<body>\n<h1>" + std::string(TITLE) +
-           "</h1>\n";
+std::string html_head(std::optional<std::string_view> title,
+                      std::span<const DesignDevice> devices) {
+    const std::string heading = xml_escaped(title.value_or(DEFAULT_PAGE_TITLE));
+    std::string out =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + heading +
+        "</title>\n<style>" + std::string(STYLE) + std::string(PLOT_STYLE) +
+        std::string(PRINT_STYLE) + "</style>\n</head>\n<body>\n<h1>" + heading + "</h1>\n";
+    const std::vector<std::string> parts = parts_lines(devices);
+    if (parts.empty()) return out;
+    out += "<ul class=\"parts\">\n";
+    for (const std::string& line : parts) out += "<li>" + xml_escaped(line) + "</li>\n";
+    return out + "</ul>\n";
 }
 
 std::string html_tail() {
@@ -146,7 +190,8 @@ std::string html_tail() {
 }
 
 std::string html_section(SectionIds& ids, Single xtal_mhz, Single wait_states,
-                         const TimingTable& table, std::span<const SectionChecks> checks) {
+                         const TimingTable& table, std::span<const SectionChecks> checks,
+                         std::optional<std::string_view> title) {
     const std::string heading = combination_heading(xtal_mhz, wait_states);
     // A first id ends in the wait states, a whole number, so that no id with
     // a count after it is another section's first.
@@ -157,10 +202,19 @@ std::string html_section(SectionIds& ids, Single xtal_mhz, Single wait_states,
         "<section id=\"" + xml_escaped(id) + "\">\n<h2>" + xml_escaped(heading) + "</h2>\n";
     out += inputs(xtal_mhz, wait_states, checks);
     out += timing_table(table);
+    // A cycle at a time, each to print whole on a page of its own.
     std::vector<DeviceChecks> drawn;
     for (const SectionChecks& device : checks) drawn.push_back({&device.device, device.results});
-    out += "<h3>Diagram</h3>\n" + svg_element(timing_diagram(xtal_mhz, wait_states, table, drawn),
-                                              "Bus cycles, " + heading);
+    const Diagram diagram = timing_diagram(xtal_mhz, wait_states, table, drawn, title);
+    const std::string picture = picture_title(xtal_mhz, wait_states, drawn, title);
+    for (std::size_t cycle = 0; cycle < diagram.cycles.size(); ++cycle) {
+        const Diagram alone = cycle_alone(diagram, cycle);
+        const std::string_view name =
+            diagram.cycles[cycle].kind == CycleKind::read ? "Read" : "Write";
+        out += std::string(prints_wide(alone) ? "<div class=\"diagram wide\">\n"
+                                              : "<div class=\"diagram\">\n") +
+               svg_element(alone, std::string(name) + " cycle: " + picture) + "</div>\n";
+    }
     for (const SectionChecks& device : checks) {
         const std::string named = checks.size() > 1 ? ": " + device.device.label : std::string();
         out += check_table(device.results, named);

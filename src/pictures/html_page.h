@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "design/design_checks.h"
@@ -17,8 +18,11 @@
 
 namespace acbus {
 
-// The page is written in parts, a section at a time.
-std::string html_head();
+// The page is written in parts, a section at a time. The head holds the
+// title given, or the program's own, and with devices the parts: each
+// device's values and the board's.
+std::string html_head(std::optional<std::string_view> title = std::nullopt,
+                      std::span<const DesignDevice> devices = {});
 std::string html_tail();
 
 // A section's design checks of one device: its label and values, the checks
@@ -40,8 +44,9 @@ struct SectionIds {
 
 // The section of one drawable combination and its computed table, with the
 // checks of each device (none without a device); of several devices each
-// named by its label.
+// named by its label. Each diagram is headed by the title given, if any.
 std::string html_section(SectionIds& ids, Single xtal_mhz, Single wait_states,
-                         const TimingTable& table, std::span<const SectionChecks> checks = {});
+                         const TimingTable& table, std::span<const SectionChecks> checks = {},
+                         std::optional<std::string_view> title = std::nullopt);
 
 }  // namespace acbus

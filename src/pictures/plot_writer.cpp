@@ -7,7 +7,7 @@ namespace acbus {
 namespace {
 
 std::string num(double v) {
-    return plain_shortest_text(v);
+    return px_text(v);
 }
 
 std::string text(const Label& label) {

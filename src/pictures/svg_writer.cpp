@@ -18,13 +18,29 @@ constexpr std::string_view STYLE = R"(
 .grid{stroke:#b0b0b0;stroke-width:0.5;stroke-dasharray:2 2}
 .axis,.tick{stroke:black;stroke-width:1}
 .window rect{fill:#606060;fill-opacity:0.4;stroke:none}
-.dimension line{stroke:black;stroke-width:1}
+.dimension line,.sample-dimension line{stroke:black;stroke-width:1}
 .dimension .extension{fill:none;stroke:#606060;stroke-width:0.5}
 .tip{fill:black;stroke:none}
-.margin.pass rect{fill:#1a9e1a}
-.margin.fail rect{fill:#d01c1c}
-.title{font-size:13px;font-weight:bold}
+.margin.pass rect,.sample.pass rect{fill:#1a9e1a}
+.margin.fail rect,.sample.fail rect{fill:#d01c1c}
+.title,.heading{font-size:13px;font-weight:bold}
 )";
+
+// A document of its own prints on one sheet, whatever its paper: the view
+// box scaled into the page, its proportions kept.
+constexpr std::string_view PRINTED_ALONE = R"(@page{margin:10mm}
+@media print{svg:root{width:100%;height:100%}}
+)";
+
+// A capture's cycle over the computed one: in colour, above all else.
+constexpr std::string_view MEASURED_STYLE = R"(
+.measured path{fill:none;stroke:#1f5fd0;stroke-width:1.5}
+.measured-note{fill:#1f5fd0}
+)";
+
+double hundredths(double px) {
+    return std::round(px * 100) / 100 + 0.0;
+}
 
 // The document as it grows: texts as they are, coordinates to the
 // hundredth of a px, which is finer than any screen or printer shows, and
@@ -36,8 +52,8 @@ struct Svg {
         text += more;
         return *this;
     }
-    // A coordinate or a length, in px; 0 rather than -0.
-    Svg& operator<<(double px) { return exactly(std::round(px * 100) / 100 + 0.0); }
+    // A coordinate or a length, in px.
+    Svg& operator<<(double px) { return exactly(hundredths(px)); }
     Svg& exactly(double value) {
         char buffer[SHORTEST_TEXT_ROOM];
         text.append(buffer, write_plain_shortest_text(value, buffer));
@@ -115,10 +131,13 @@ void write_span(Svg& out, const Span& span) {
     out << "</g>\n";
 }
 
-// Each stretch a path of its own, which says what it is and when.
-void write_stretch(Svg& out, const Outline& outline) {
-    out << "<path class=\"" << level_name(outline.level) << "\" data-from-ns=\"" << outline.from_ns
-        << "\" data-to-ns=\"" << outline.to_ns << "\" d=\"";
+// Each stretch a path of its own, which says what it is and, on the time
+// axis, when.
+void write_stretch(Svg& out, const Outline& outline, bool timed = true) {
+    out << "<path class=\"" << level_name(outline.level) << "\"";
+    if (timed)
+        out << " data-from-ns=\"" << outline.from_ns << "\" data-to-ns=\"" << outline.to_ns << "\"";
+    out << " d=\"";
     write_outline(out, outline);
     out << "\"/>\n";
     if (outline.hatching.empty()) return;
@@ -156,6 +175,40 @@ void write_lane(Svg& out, const Lane& lane, const CycleDrawing& cycle) {
     out << "</g>\n";
 }
 
+void write_segments(Svg& out, const std::vector<Point>& segments) {
+    for (std::size_t i = 0; i + 1 < segments.size(); i += 2) {
+        write_move(out, i == 0, segments[i].x, segments[i].y);
+        out << " L" << segments[i + 1].x << " " << segments[i + 1].y;
+    }
+}
+
+// The measured lines, each edge a path of its own that says when it came
+// and what it changed to, and the note of what they are.
+void write_measured(Svg& out, const CycleDrawing& cycle) {
+    if (!cycle.measured_noted) return;
+    out << "<g class=\"measured\"";
+    if (!cycle.measured_at_ns.empty()) out << " data-at-ns=\"" << cycle.measured_at_ns << "\"";
+    out << ">\n";
+    for (const MeasuredOverlay& overlay : cycle.measured) {
+        out << "<g class=\"measured-line\" data-signal=\"";
+        out.escaped(overlay.signal) << "\">\n";
+        if (!overlay.segments.empty()) {
+            out << "<path class=\"measured-level\" d=\"";
+            write_segments(out, overlay.segments);
+            out << "\"/>\n";
+        }
+        for (const MeasuredEdgeDrawing& edge : overlay.edges) {
+            out << "<path class=\"measured-edge\" data-ns=\"" << edge.exact_ns << "\" data-level=\""
+                << std::string_view(&edge.level, 1) << "\" d=\"";
+            write_segments(out, edge.segments);
+            out << "\"/>\n";
+        }
+        out << "</g>\n";
+    }
+    write_text(out, cycle.measured_note, "measured-note");
+    out << "</g>\n";
+}
+
 void write_cycle(Svg& out, const CycleDrawing& cycle) {
     out << "<g class=\"cycle\" data-cycle=\"" << (cycle.kind == CycleKind::read ? "read" : "write")
         << "\">\n";
@@ -176,6 +229,45 @@ void write_cycle(Svg& out, const CycleDrawing& cycle) {
     for (const Lane& lane : cycle.lanes) write_lane(out, lane, cycle);
     for (const Span& span : cycle.spans) write_span(out, span);
     for (const Dimension& d : cycle.dimensions) write_dimension(out, d);
+    write_measured(out, cycle);
+    out << "</g>\n";
+}
+
+// Each sample in the classes of what it shows, so that it looks the same.
+void write_legend_entry(Svg& out, const LegendEntry& entry) {
+    switch (entry.kind) {
+        case LegendKind::valid:
+        case LegendKind::changing:
+        case LegendKind::floating:
+            out << "<g class=\"trace\">\n";
+            write_stretch(out, entry.outline, false);
+            out << "</g>\n";
+            break;
+        case LegendKind::window:
+        case LegendKind::margin_pass:
+        case LegendKind::margin_fail: {
+            const std::string_view css = entry.kind == LegendKind::window        ? "window"
+                                         : entry.kind == LegendKind::margin_pass ? "sample pass"
+                                                                                 : "sample fail";
+            out << "<g class=\"" << css << "\"><rect x=\"" << entry.x_from << "\" y=\"" << entry.top
+                << "\" width=\"" << entry.x_to - entry.x_from << "\" height=\""
+                << entry.bottom - entry.top << "\"/></g>\n";
+            break;
+        }
+        case LegendKind::dimension:
+            out << "<g class=\"sample-dimension\"><line x1=\"" << entry.x_from << "\" y1=\""
+                << entry.top << "\" x2=\"" << entry.x_to << "\" y2=\"" << entry.top << "\"/>\n";
+            write_tip(out, entry.x_from, entry.top, true);
+            write_tip(out, entry.x_to, entry.top, false);
+            out << "</g>\n";
+            break;
+    }
+    write_text(out, entry.label, "legend-text");
+}
+
+void write_legend(Svg& out, const std::vector<LegendEntry>& legend) {
+    out << "<g class=\"legend\">\n";
+    for (const LegendEntry& entry : legend) write_legend_entry(out, entry);
     out << "</g>\n";
 }
 
@@ -191,6 +283,10 @@ std::string_view anchor_name(Anchor anchor) {
             return "end";
     }
     return "start";
+}
+
+std::string px_text(double px) {
+    return plain_shortest_text(hundredths(px));
 }
 
 std::string xml_escaped(std::string_view text) {
@@ -217,7 +313,7 @@ std::string xml_escaped(std::string_view text) {
     return out;
 }
 
-std::string svg_element(const Diagram& diagram, std::string_view title) {
+std::string svg_element(const Diagram& diagram, std::string_view title, bool alone) {
     Svg out;
     out.text.reserve(1 << 16);
     out << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << diagram.width
@@ -227,16 +323,23 @@ std::string svg_element(const Diagram& diagram, std::string_view title) {
         << "\" font-family=\"monospace\" font-size=\"" << FONT_SIZE << "\">\n";
     out << "<title>";
     out.escaped(title) << "</title>\n";
-    out << "<style type=\"text/css\">" << STYLE << "</style>\n";
+    out << "<style type=\"text/css\">" << STYLE << (alone ? PRINTED_ALONE : "") << "</style>\n";
+    for (const CycleDrawing& cycle : diagram.cycles)
+        if (cycle.measured_noted) {
+            out << "<style type=\"text/css\">" << MEASURED_STYLE << "</style>\n";
+            break;
+        }
     out << "<rect class=\"paper\" x=\"0\" y=\"0\" width=\"" << diagram.width << "\" height=\""
         << diagram.height << "\" fill=\"white\"/>\n";
+    if (diagram.heading) write_text(out, *diagram.heading, "heading");
     for (const CycleDrawing& cycle : diagram.cycles) write_cycle(out, cycle);
+    write_legend(out, diagram.legend);
     out << "</svg>\n";
     return std::move(out.text);
 }
 
 std::string svg_document(const Diagram& diagram, std::string_view title) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + svg_element(diagram, title);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + svg_element(diagram, title, true);
 }
 
 }  // namespace acbus

@@ -12,11 +12,16 @@
 
 namespace acbus {
 
-// The <svg> element alone, for a page to hold.
-std::string svg_element(const Diagram& diagram, std::string_view title);
+// The <svg> element, for a page to hold, or `alone` as a document's root,
+// which then prints on one sheet.
+std::string svg_element(const Diagram& diagram, std::string_view title, bool alone = false);
 
 // The element as a document of its own, with the XML declaration.
 std::string svg_document(const Diagram& diagram, std::string_view title);
+
+// A coordinate or a length in px as the pictures write it: to the hundredth
+// of a px, finer than any screen or printer shows, and 0 rather than -0.
+std::string px_text(double px);
 
 // Text with &, <, > and " written as entities.
 std::string xml_escaped(std::string_view text);

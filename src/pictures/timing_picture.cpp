@@ -6,6 +6,7 @@
 #include "pictures/check_pictures.h"
 #include "pictures/diagram_layout.h"
 #include "pictures/memory_side.h"
+#include "pictures/picture_title.h"
 #include "pictures/svg_writer.h"
 #include "print/combination_text.h"
 #include "print/number_text.h"
@@ -15,6 +16,11 @@ namespace {
 
 int drawn_wait_states(Single wait_states) {
     return static_cast<int>(*whole_number(wait_states));
+}
+
+// One device, unlabelled, or none: the values given, or none.
+std::vector<DesignDevice> one_device(const DesignValues* values) {
+    return {DesignDevice{std::string(), values ? *values : DesignValues{}}};
 }
 
 }  // namespace
@@ -33,7 +39,8 @@ std::vector<BusCycle> bus_cycles(const TimingTable& table, Single wait_states) {
 }
 
 Diagram timing_diagram(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                       std::span<const DeviceChecks> devices) {
+                       std::span<const DeviceChecks> devices,
+                       std::optional<std::string_view> title) {
     const std::vector<BusCycle> cycles = bus_cycles(table, wait_states);
     const bool several = devices.size() > 1;
     std::vector<MemorySide> memories;
@@ -52,28 +59,50 @@ Diagram timing_diagram(Single xtal_mhz, Single wait_states, const TimingTable& t
             checks.push_back(std::move(check));
         }
     }
-    return lay_out_diagram(cycles, memories, checks, combination_heading(xtal_mhz, wait_states));
+    return lay_out_diagram(cycles, memories, checks, combination_heading(xtal_mhz, wait_states),
+                           title.value_or(""));
+}
+
+std::string picture_title(Single xtal_mhz, Single wait_states,
+                          std::span<const DeviceChecks> devices,
+                          std::optional<std::string_view> title) {
+    std::string text = std::string(title.value_or(DEFAULT_PICTURE_TITLE)) + ", " +
+                       combination_heading(xtal_mhz, wait_states);
+    std::vector<DesignDevice> parts;
+    for (const DeviceChecks& device : devices) parts.push_back(*device.device);
+    for (const std::string& line : parts_lines(parts)) text += "; " + line;
+    return text;
 }
 
 std::string timing_svg(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                       std::span<const DeviceChecks> devices) {
-    return svg_document(
-        timing_diagram(xtal_mhz, wait_states, table, devices),
-        "Bus cycles of the 8XC196KC, " + combination_heading(xtal_mhz, wait_states));
+                       std::span<const DeviceChecks> devices,
+                       std::optional<std::string_view> title) {
+    return svg_document(timing_diagram(xtal_mhz, wait_states, table, devices, title),
+                        picture_title(xtal_mhz, wait_states, devices, title));
 }
 
 Diagram timing_diagram(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                       const CheckResults* checks, const DesignValues* values) {
-    const DesignDevice device{std::string(), values ? *values : DesignValues{}};
-    const DeviceChecks drawn{&device, checks ? *checks : CheckResults{}};
-    return timing_diagram(xtal_mhz, wait_states, table, std::span(&drawn, 1));
+                       const CheckResults* checks, const DesignValues* values,
+                       std::optional<std::string_view> title) {
+    const std::vector<DesignDevice> device = one_device(values);
+    const DeviceChecks drawn{&device.front(), checks ? *checks : CheckResults{}};
+    return timing_diagram(xtal_mhz, wait_states, table, std::span(&drawn, 1), title);
+}
+
+std::string picture_title(Single xtal_mhz, Single wait_states, const DesignValues* values,
+                          std::optional<std::string_view> title) {
+    std::string text = std::string(title.value_or(DEFAULT_PICTURE_TITLE)) + ", " +
+                       combination_heading(xtal_mhz, wait_states);
+    if (values)
+        for (const std::string& line : parts_lines(*values, std::nullopt)) text += "; " + line;
+    return text;
 }
 
 std::string timing_svg(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                       const CheckResults* checks, const DesignValues* values) {
-    return svg_document(
-        timing_diagram(xtal_mhz, wait_states, table, checks, values),
-        "Bus cycles of the 8XC196KC, " + combination_heading(xtal_mhz, wait_states));
+                       const CheckResults* checks, const DesignValues* values,
+                       std::optional<std::string_view> title) {
+    return svg_document(timing_diagram(xtal_mhz, wait_states, table, checks, values, title),
+                        picture_title(xtal_mhz, wait_states, values, title));
 }
 
 }  // namespace acbus

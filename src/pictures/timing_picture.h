@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "design/design_checks.h"
@@ -29,18 +30,31 @@ std::vector<BusCycle> bus_cycles(const TimingTable& table, Single wait_states);
 
 // Its diagram, with the checks made (if any) drawn under their cycles, and
 // with a device among the values, the memory's side of each cycle under the
-// chip's lanes.
+// chip's lanes; headed by the title given, if any.
 Diagram timing_diagram(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                       const CheckResults* checks = nullptr, const DesignValues* values = nullptr);
+                       const CheckResults* checks = nullptr, const DesignValues* values = nullptr,
+                       std::optional<std::string_view> title = std::nullopt);
+
+// What the SVG's <title> says: the title given or the program's own, the
+// combination, and the device's and the board's values given.
+std::string picture_title(Single xtal_mhz, Single wait_states, const DesignValues* values,
+                          std::optional<std::string_view> title);
 
 std::string timing_svg(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                       const CheckResults* checks = nullptr, const DesignValues* values = nullptr);
+                       const CheckResults* checks = nullptr, const DesignValues* values = nullptr,
+                       std::optional<std::string_view> title = std::nullopt);
 
 // The same for several devices on the bus: each device's checks and memory's
-// side, named by its label when there are more than one.
+// side, named by its label when there are more than one, and each device's
+// values in the SVG's <title>.
 Diagram timing_diagram(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                       std::span<const DeviceChecks> devices);
+                       std::span<const DeviceChecks> devices,
+                       std::optional<std::string_view> title = std::nullopt);
+std::string picture_title(Single xtal_mhz, Single wait_states,
+                          std::span<const DeviceChecks> devices,
+                          std::optional<std::string_view> title);
 std::string timing_svg(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                       std::span<const DeviceChecks> devices);
+                       std::span<const DeviceChecks> devices,
+                       std::optional<std::string_view> title = std::nullopt);
 
 }  // namespace acbus

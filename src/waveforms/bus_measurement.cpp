@@ -60,8 +60,9 @@ bool measurable(Measured parameter, const std::array<bool, ROLE_COUNT>& present)
     return false;
 }
 
-BusMeasurement::BusMeasurement(std::vector<ChannelMapping> mappings, IdleLimits idle)
-    : mappings_(std::move(mappings)), idle_(idle) {}
+BusMeasurement::BusMeasurement(std::vector<ChannelMapping> mappings, IdleLimits idle,
+                               CycleWatcher* watcher)
+    : mappings_(std::move(mappings)), idle_(idle), watcher_(watcher) {}
 
 void BusMeasurement::start(const CaptureHeader& header) {
     header_ = header;
@@ -90,6 +91,7 @@ void BusMeasurement::start(const CaptureHeader& header) {
     if (!has(present_, Role::rd) && !has(present_, Role::wr))
         throw CaptureUnreadable{"neither a RD# nor a WR# channel among its channels (" + names() +
                                 "); --channels RD#=NAME maps one"};
+    if (watcher_) watcher_->capture_started(header_);
 }
 
 void BusMeasurement::record(Measured parameter, std::int64_t interval, std::int64_t at) {
@@ -103,6 +105,7 @@ void BusMeasurement::record(Measured parameter, std::int64_t interval, std::int6
         extremes.greatest_at = at;
     }
     ++extremes.cycles;
+    if (watcher_) watcher_->measured(parameter, interval, at);
 }
 
 bool BusMeasurement::ad_change_before(std::int64_t time, std::int64_t after,
@@ -180,10 +183,14 @@ void BusMeasurement::close_cycle(std::int64_t time) {
 
 void BusMeasurement::ale_edge(std::int64_t time, bool rising) {
     if (rising) {
-        if (cycle_.open) close_cycle(time);
+        if (cycle_.open) {
+            close_cycle(time);
+            if (watcher_) watcher_->cycle_closed(cycle_.start, time, cycle_.kind);
+        }
         cycle_ = Cycle{};
         cycle_.open = true;
         cycle_.start = time;
+        if (watcher_) watcher_->cycle_started(time);
         return;
     }
     if (!cycle_.open || cycle_.ale_fell) return;
@@ -241,6 +248,13 @@ void BusMeasurement::change(std::int64_t time, int channel, char level) {
     const char before = levels_[role];
     if (before == level) return;
     levels_[role] = level;
+    line_change(time, role, before, level);
+    // After the edge's own work, so that ALE's rise is the first edge of the
+    // cycle it starts.
+    if (watcher_) watcher_->line_changed(time, static_cast<Role>(role), level);
+}
+
+void BusMeasurement::line_change(std::int64_t time, int role, char before, char level) {
     if (role >= static_cast<int>(Role::ad0)) {
         ad_change(time, role < static_cast<int>(ad_line(8)));
         return;
@@ -272,6 +286,7 @@ void BusMeasurement::change(std::int64_t time, int channel, char level) {
 
 void BusMeasurement::finish(std::int64_t, std::int64_t least_row_step) {
     least_row_step_ = least_row_step;
+    if (watcher_) watcher_->capture_finished();
 }
 
 }  // namespace acbus

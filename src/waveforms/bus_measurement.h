@@ -71,9 +71,27 @@ struct IdleLimits {
     Single tclcl;
 };
 
+// What a cycle did: a strobe fell in it, or neither.
+enum class CycleUse { other, read, write };
+
+// What follows the cycles one by one, as the measurement sees them: every
+// change of a bus line, each cycle's start and close, and each interval
+// measured in a cycle ("at" its ALE rise, as Extremes has it).
+class CycleWatcher {
+  public:
+    virtual ~CycleWatcher() = default;
+    virtual void capture_started(const CaptureHeader& header) = 0;
+    virtual void cycle_started(std::int64_t time) = 0;
+    virtual void cycle_closed(std::int64_t start, std::int64_t time, CycleUse use) = 0;
+    virtual void line_changed(std::int64_t time, Role role, char level) = 0;
+    virtual void measured(Measured parameter, std::int64_t interval, std::int64_t at) = 0;
+    virtual void capture_finished() = 0;
+};
+
 class BusMeasurement : public ChangeSink {
   public:
-    BusMeasurement(std::vector<ChannelMapping> mappings, IdleLimits idle);
+    BusMeasurement(std::vector<ChannelMapping> mappings, IdleLimits idle,
+                   CycleWatcher* watcher = nullptr);
 
     void start(const CaptureHeader& header) override;
     void change(std::int64_t time, int channel, char level) override;
@@ -92,7 +110,8 @@ class BusMeasurement : public ChangeSink {
         std::int64_t start = 0;
         bool ale_fell = false;
         std::int64_t ale_fall = 0;
-        enum class Kind { other, read, write } kind = Kind::other;
+        using Kind = CycleUse;
+        Kind kind = Kind::other;
         std::int64_t strobe_fall = 0;
         bool strobe_rose = false;
         std::int64_t strobe_rise = 0;
@@ -112,11 +131,13 @@ class BusMeasurement : public ChangeSink {
     void strobe_edge(std::int64_t time, bool read, bool rising);
     void ad_change(std::int64_t time, bool low_byte);
     void close_cycle(std::int64_t time);
+    void line_change(std::int64_t time, int role, char before, char level);
     // The last change of an AD line strictly before `time`, if after `after`.
     bool ad_change_before(std::int64_t time, std::int64_t after, std::int64_t& found) const;
 
     std::vector<ChannelMapping> mappings_;
     IdleLimits idle_;
+    CycleWatcher* watcher_;
     CaptureHeader header_;
     std::vector<int> roles_;
     std::array<bool, ROLE_COUNT> present_{};

@@ -39,6 +39,31 @@ IdleLimits idle_limits(const TimingTable& table) {
             value_labelled(table, "TCLCL")};
 }
 
+Bound measured_bound(Measured parameter) {
+    const std::string_view label = measured_label(parameter);
+    return label.ends_with(" min")   ? Bound::min
+           : label.ends_with(" max") ? Bound::max
+                                     : Bound::none;
+}
+
+Single measured_limit(const TimingTable& table, Measured parameter) {
+    return value_labelled(table, measured_label(parameter));
+}
+
+Verdict judge_interval(std::int64_t ticks, Bound bound, Single limit, const TimeBase& base,
+                       const SampleInTicks& step) {
+    if (bound == Bound::none) return Verdict::info;
+    // The edge one sample either way: its near end and its far end.
+    const bool max = bound == Bound::max;
+    const TickInterval low{ticks, -step.numerator, step.denominator};
+    const TickInterval high{ticks, step.numerator, step.denominator};
+    const bool all_meet = max ? compare_interval(high, base, {limit}) <= 0
+                              : compare_interval(low, base, {limit}) >= 0;
+    const bool none_meets = max ? compare_interval(low, base, {limit}) >= 0
+                                : compare_interval(high, base, {limit}) <= 0;
+    return all_meet ? Verdict::pass : none_meets ? Verdict::fail : Verdict::unresolved;
+}
+
 CaptureVerdict judge_capture(const BusMeasurement& measurement, const TimingTable& table,
                              const SampleInTicks& step) {
     CaptureVerdict verdict;
@@ -52,9 +77,7 @@ CaptureVerdict judge_capture(const BusMeasurement& measurement, const TimingTabl
         ParameterVerdict judged{};
         judged.parameter = parameter;
         judged.symbol = label.substr(0, label.find(' '));
-        judged.bound = label.ends_with(" min")   ? Bound::min
-                       : label.ends_with(" max") ? Bound::max
-                                                 : Bound::none;
+        judged.bound = measured_bound(parameter);
         judged.limit = value_labelled(table, label);
         judged.extremes = measurement.extremes()[index];
         const Extremes& seen = judged.extremes;
@@ -69,19 +92,8 @@ CaptureVerdict judge_capture(const BusMeasurement& measurement, const TimingTabl
         judged.margin_ns = max ? limit_ns - worst_ns : worst_ns - limit_ns;
         if (seen.cycles == 0) {
             judged.verdict = Verdict::unmeasured;
-        } else if (judged.bound == Bound::none) {
-            judged.verdict = Verdict::info;
         } else {
-            // The worst edge one sample either way: its near end and its far end.
-            const TickInterval low{judged.worst, -step.numerator, step.denominator};
-            const TickInterval high{judged.worst, step.numerator, step.denominator};
-            const bool all_meet = max ? compare_interval(high, base, {judged.limit}) <= 0
-                                      : compare_interval(low, base, {judged.limit}) >= 0;
-            const bool none_meets = max ? compare_interval(low, base, {judged.limit}) >= 0
-                                        : compare_interval(high, base, {judged.limit}) <= 0;
-            judged.verdict = all_meet     ? Verdict::pass
-                             : none_meets ? Verdict::fail
-                                          : Verdict::unresolved;
+            judged.verdict = judge_interval(judged.worst, judged.bound, judged.limit, base, step);
         }
         verdict.any_failed = verdict.any_failed || judged.verdict == Verdict::fail;
         verdict.any_unresolved = verdict.any_unresolved || judged.verdict == Verdict::unresolved;

@@ -50,6 +50,14 @@ struct SampleInTicks {
     std::uint64_t denominator = 1;
 };
 
+// A parameter's bound, from its label, and its computed limit.
+Bound measured_bound(Measured parameter);
+Single measured_limit(const TimingTable& table, Measured parameter);
+
+// One interval of `ticks` against a bounded limit, a sample either way.
+Verdict judge_interval(std::int64_t ticks, Bound bound, Single limit, const TimeBase& base,
+                       const SampleInTicks& step);
+
 CaptureVerdict judge_capture(const BusMeasurement& measurement, const TimingTable& table,
                              const SampleInTicks& step);
 

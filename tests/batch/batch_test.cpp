@@ -288,8 +288,9 @@ TEST(Batch, PicturesOfTheTimingsAndTheChecks) {
     EXPECT_EQ(page.status, 0);
     EXPECT_TRUE(page.out.starts_with("<!DOCTYPE html>\n"));
     EXPECT_EQ(count_of(page.out, "<section "), 6u);
-    EXPECT_EQ(count_of(page.out, "<svg "), 6u);
+    EXPECT_EQ(count_of(page.out, "<svg "), 12u);  // each cycle's diagram on a page of its own
     EXPECT_EQ(count_of(page.out, "<script"), 0u);
+    EXPECT_EQ(count_of(page.out, "<h1>Bus timings of the 8XC196KC</h1>"), 1u);
     // 12 MHz: the exact TOSC beside the screen's one decimal, as TRHDZ max
     // and TRHLH min have it too, at each of the three wait-state counts.
     EXPECT_EQ(count_of(page.out,
@@ -312,11 +313,37 @@ TEST(Batch, PicturesOfTheTimingsAndTheChecks) {
     const BatchRun one_wait =
         run_batch({"-x", "16", "-w", "1", "--device", "tWP=50", "--format", "html"});
     EXPECT_EQ(one_wait.status, 0);
-    EXPECT_EQ(count_of(one_wait.out, "<svg "), 2u);  // the diagram and the one check's plot
+    EXPECT_EQ(count_of(one_wait.out, "<svg "), 3u);  // the two cycles and the one check's plot
     EXPECT_EQ(count_of(one_wait.out,
                        "<figcaption>write pulse: the available time at 1 wait state "
                        "(the line, the dot at 16 MHz); tWP 50.0 ns required"),
               1u);
+}
+
+// A title is text on the page and in each picture, never markup.
+TEST(Batch, ATitleIsWrittenAsText) {
+    const std::string escaped = "&lt;script&gt;&amp;&quot;";
+    const BatchRun page = run_batch({"-x", "16", "-w", "0", "--format", "html", "--device",
+                                     "tACC=100", "--title", "<script>&\""});
+    EXPECT_EQ(page.status, 0);
+    EXPECT_EQ(count_of(page.out, "<script"), 0u);
+    EXPECT_EQ(count_of(page.out, "<title>" + escaped + "</title>"), 1u);
+    EXPECT_EQ(count_of(page.out, "<h1>" + escaped + "</h1>"), 1u);
+    EXPECT_EQ(count_of(page.out, "<text class=\"heading\" x=\"10\" y=\"25\">" + escaped), 2u);
+    EXPECT_EQ(count_of(page.out, "<li>device: tACC 100 ns</li>"), 1u);
+    EXPECT_EQ(count_of(page.out, "<title>Read cycle: " + escaped +
+                                     ", 16 MHz, 0 wait states; device: tACC 100 ns</title>"),
+              1u);
+    const BatchRun svg =
+        run_batch({"-x", "16", "-w", "0", "--format", "svg", "--title", "<script>&\"", "--device",
+                   "tACC=100,tOE=30", "--board", "latch=10"});
+    EXPECT_EQ(svg.status, 0);
+    EXPECT_EQ(count_of(svg.out, "<script"), 0u);
+    EXPECT_EQ(count_of(svg.out, "<title>" + escaped +
+                                    ", 16 MHz, 0 wait states; device: tACC 100 ns, tOE 30 ns; "
+                                    "board: latch 10 ns</title>"),
+              1u);
+    EXPECT_EQ(count_of(svg.out, "<text class=\"heading\" x=\"10\" y=\"25\">" + escaped), 1u);
 }
 
 TEST(Batch, HelpVersionAndUsageErrors) {

@@ -25,7 +25,8 @@ run --version
 expect_eq "status of --version" "$status" 0
 grep -Eqx 'acbus [0-9]+\.[0-9]+\.[0-9]+' out || fail "--version: $(cat out)"
 
-for arguments in "--bogus" "16" "-x 16" "-x 16 -w 0 --format xml" "-x 12,16 -w 0 --report"; do
+for arguments in "--bogus" "16" "-x 16" "-x 16 -w 0 --format xml" "-x 12,16 -w 0 --report" \
+    "-x 16 -w 0 --format svg --title" "-x 16 -w 0 --title T" "-x 16 -w 0 --format csv --title=T"; do
     # shellcheck disable=SC2086
     run $arguments
     expect_eq "status of: $arguments" "$status" 2

@@ -60,66 +60,12 @@ grep -q '12 MHz, 0 wait states' own12.vcd || fail "the dump's comment names the 
 # from 100 until the next address. Two write cycles, 1 ns after the start;
 # in the first, WR# rises at 162.5 instead: TWLWH is 37.5 against 42.5 min,
 # TWHLH 87.5 against 77.5 max.
-cat >generate.py <<'PYTHON'
-import sys
-
-def edges(moved_wr_rise_ps, idle_ps=0):
-    """(time in ps, channel, level) of two write cycles and the next ALE,
-    the second cycle `idle_ps` after the first ends."""
-    out = []
-    for k in range(2):
-        c = 1000 + k * (250000 + idle_ps)
-        address, data = (0x3C, 0x69) if k == 0 else (0xC3, 0x96)
-        out += [(c, "ALE", 1), (c + 62500, "ALE", 0), (c + 125000, "WR#", 0),
-                (c + (moved_wr_rise_ps if k == 0 else 187500), "WR#", 1)]
-        out += [(c, f"AD{b}", address >> b & 1) for b in range(8)]
-        out += [(c + 100000, f"AD{b}", data >> b & 1) for b in range(8)]
-    end = 501000 + idle_ps
-    out += [(end, "ALE", 1)] + [(end, f"AD{b}", 0x3C >> b & 1) for b in range(8)]
-    return sorted(out, key=lambda e: e[0])
-
-NAMES = ["ALE", "WR#"] + [f"AD{b}" for b in range(8)]
-INITIAL = {"ALE": 0, "WR#": 1, **{f"AD{b}": 0 for b in range(8)}}
-
-def vcd(events):
-    codes = {name: chr(33 + i) for i, name in enumerate(NAMES)}
-    lines = ["$timescale 1ps $end", "$scope module top $end"]
-    lines += [f"$var wire 1 {codes[n]} {n} $end" for n in NAMES]
-    lines += ["$upscope $end", "$enddefinitions $end", "#0", "$dumpvars"]
-    lines += [f"{INITIAL[n]}{codes[n]}" for n in NAMES] + ["$end"]
-    for t, name, level in events:
-        lines += [f"#{t}", f"{level}{codes[name]}"]
-    lines.append(f"#{events[-1][0] + 100000}")
-    return "\n".join(lines) + "\n"
-
-def sampled_csv(events, step_ps):
-    """A row for every sample: the levels at that instant."""
-    levels = dict(INITIAL)
-    rows = ["; Samplerate: 100 MHz", ",".join(NAMES)]
-    pending = list(events)
-    for t in range(0, 600000, step_ps):
-        while pending and pending[0][0] <= t:
-            _, name, level = pending.pop(0)
-            levels[name] = level
-        rows.append(",".join(str(levels[n]) for n in NAMES))
-    return "\n".join(rows) + "\n"
-
-kind = sys.argv[1]
-if kind == "moved":
-    sys.stdout.write(vcd(edges(162500)))
-elif kind == "nominal":
-    sys.stdout.write(vcd(edges(187500)))
-elif kind == "idle":
-    sys.stdout.write(vcd(edges(187500, 1000000)))
-else:
-    sys.stdout.write(sampled_csv(edges(187500), 10000))
-PYTHON
-python3 generate.py nominal >nominal.vcd
+python3 "$e2e_lib/planted_capture.py" nominal >nominal.vcd
 run -x 16 -w 0 --capture nominal.vcd --format csv
 expect_eq "the nominal write cycles pass" "$status" 0
 expect_eq "the nominal write cycles: nothing but passes" "$(not_passed out)" ""
 
-python3 generate.py moved >moved.vcd
+python3 "$e2e_lib/planted_capture.py" moved >moved.vcd
 run -x 16 -w 0 --capture moved.vcd --format csv
 expect_eq "WR# 25 ns early: status" "$status" 1
 expect_eq "WR# 25 ns early: the two limits it bounds fail, by the margins worked out" \
@@ -147,9 +93,55 @@ assert set(rows[0]) == {"parameter", "bound", "cycles", "least_ns", "greatest_ns
 assert rows[0]["worst_margin_ns"] is None and rows[0]["result"] == "info", rows[0]
 ' || fail "the json report: $(cat out)"
 
+# The worst write cycle as measured, over the computed one: the first, whose
+# WR# rises at 162.5 ns from its ALE rise, drawn where the axis puts that
+# time, inside the picture, with the limits it fails; no read cycle.
+run -x 16 -w 0 --capture moved.vcd --format svg
+expect_eq "WR# 25 ns early, drawn: status as for the table" "$status" 1
+expect_eq "WR# 25 ns early, drawn: nothing on standard error" "$(cat err)" ""
+cp out moved.svg
+python3 - moved.svg <<'PYTHON' || fail "the worst measured cycle in the picture"
+import re, sys
+import xml.etree.ElementTree as ElementTree
+SVG = "{http://www.w3.org/2000/svg}"
+root = ElementTree.parse(sys.argv[1]).getroot()
+width, height = (float(v) for v in root.get("viewBox").split()[2:])
+scale = float(root.get("data-px-per-ns"))
+cycles = {g.get("data-cycle"): g for g in root.iter(SVG + "g") if g.get("data-cycle")}
+def measured(kind):
+    return next(g for g in cycles[kind].iter(SVG + "g") if g.get("class") == "measured")
+def note(kind):
+    return "".join(next(t for t in measured(kind).iter(SVG + "text")).itertext())
+def edges(kind, signal):
+    line = next(g for g in measured(kind).iter(SVG + "g") if g.get("data-signal") == signal)
+    return [(p.get("data-ns"), p.get("data-level")) for p in line.iter(SVG + "path")
+            if p.get("class") == "measured-edge"]
+write = measured("write")
+assert write.get("data-at-ns") == "1", write.attrib
+assert edges("write", "WR#") == [("125", "0"), ("162.5", "1")], edges("write", "WR#")
+assert edges("write", "ALE") == [("0", "1"), ("62.5", "0"), ("250", "1"), ("312.5", "0")]
+assert [t for t, _ in edges("write", "AD")] == ["0", "100", "250"], edges("write", "AD")
+assert note("write").endswith(": fails TWLWH min, TWHLH max"), note("write")
+assert "from 1 ns in the capture" in note("write"), note("write")
+assert note("read") == "Measured: no read cycle in the capture", note("read")
+zero = next(float(t.get("x")) for t in cycles["write"].iter(SVG + "text")
+            if t.get("class") == "tick-label" and t.text == "0")
+rise = next(p for p in write.iter(SVG + "path") if p.get("data-ns") == "162.5")
+xs = [float(x) for x in re.findall(r"[-0-9.]+", rise.get("d"))[0::2]]
+assert all(abs(x - (zero + 162.5 * scale)) <= 0.005 + 1e-9 for x in xs), (xs, zero, scale)
+for path in write.iter(SVG + "path"):
+    numbers = [float(n) for n in re.findall(r"-?[0-9.]+", path.get("d"))]
+    for x, y in zip(numbers[0::2], numbers[1::2]):
+        assert 0 <= x <= width and 0 <= y <= height, (path.attrib, x, y, width, height)
+PYTHON
+run -x 16 -w 0 --capture nominal.vcd --format svg
+expect_eq "the nominal cycles, drawn: status" "$status" 0
+grep -q 'data-at-ns="1"' out || fail "of equal cycles the earliest is drawn"
+grep -q 'data-ns="187.5" data-level="1"' out || fail "the nominal WR# rise drawn"
+
 # A microsecond of idle bus after the first cycle: its ALE rises again long
 # after WR#, which TWHLH max does not judge, nor TLHLH count.
-python3 generate.py idle >idle.vcd
+python3 "$e2e_lib/planted_capture.py" idle >idle.vcd
 run -x 16 -w 0 --capture idle.vcd --format csv
 expect_eq "an idle bus between: status" "$status" 0
 expect_eq "an idle bus between: TWHLH max and TLHLH of the one cycle after it only" \
@@ -161,7 +153,7 @@ grep -q '^cycles: 0 read, 2 written, 0 other; 1 before an idle bus' out || fail 
 
 # Sampled every 10 ns, an edge is known to a sample: a margin under 10 ns is
 # unresolved, and every other is not.
-python3 generate.py sampled >sampled.csv
+python3 "$e2e_lib/planted_capture.py" sampled >sampled.csv
 run -x 16 -w 0 --capture sampled.csv --format csv
 expect_eq "100 MHz samples: status" "$status" 0
 tr -d '\r' <out | awk -F, 'NR > 1 && $7 != "" {
@@ -275,6 +267,9 @@ for case in "empty.vcd:the file is empty" \
     expect_eq "$file: nothing on standard output" "$(cat out)" ""
     grep -qF "acbus: \"$file\": $message" err || fail "$file: the message: $(cat err)"
 done
+run -x 16 -w 0 --capture noise.vcd --format svg
+expect_eq "a capture that cannot be read, to be drawn: status" "$status" 3
+expect_eq "a capture that cannot be read, to be drawn: nothing on standard output" "$(cat out)" ""
 run -x 16 -w 0 --capture missing.vcd
 expect_eq "a capture that is not there: status" "$status" 3
 expect_eq "a capture that is not there: the message" "$(cat err)" \
@@ -291,7 +286,8 @@ grep -qF 'no channel named "D9", which --channels gives for ALE' err || fail "$(
 
 # --- usage errors -----------------------------------------------------------
 for arguments in "-x 16 -w 0,1 --capture nominal.vcd" "-x 16 --capture nominal.vcd" \
-    "-x 16 -w 0 --capture nominal.vcd --format svg" "-x 16 -w 0 --channels ALE=D3" \
+    "-x 16 -w 0 --capture nominal.vcd --format html" "-x 16 -w 0 --channels ALE=D3" \
+    "-x 16 -w 0.5 --capture nominal.vcd --format svg" \
     "-x 16 -w 0 --capture nominal.vcd --channels BOGUS=D3" \
     "-x 16 -w 0 --capture nominal.vcd --sample-ns 0" "-x 16,20 -w 0 --format vcd" \
     "-x 16 -w 0 --capture nominal.vcd --device tACC=150"; do

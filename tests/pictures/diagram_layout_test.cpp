@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 #include <string>
 #include <utility>
@@ -354,6 +355,79 @@ TEST(DiagramLayout, TheTimeAxisLabelsNeverMeetAndItsTicksStayOnIt) {
     }
 }
 
+// The legend under the last cycle, in rows within the picture's width, no
+// entry over another; a title over the cycles widens the picture to hold it.
+TEST(DiagramLayout, TheLegendStandsUnderTheCyclesInsideThePicture) {
+    const Single xtal = single_from_integer(16);
+    const Single wait = single_from_integer(0);
+    const std::string long_title(200, 'W');
+    for (const std::string& title : {std::string(), std::string("Board 2"), long_title}) {
+        const Diagram diagram =
+            timing_diagram(xtal, wait, computed_timing_table(xtal, wait), nullptr, nullptr,
+                           title.empty() ? std::nullopt : std::optional<std::string_view>(title));
+        SCOPED_TRACE(title);
+        ASSERT_EQ(diagram.legend.size(), 7u);
+        EXPECT_EQ(diagram.heading.has_value(), !title.empty());
+        if (diagram.heading) {
+            EXPECT_EQ(diagram.heading->text, title);
+            EXPECT_LE(diagram.heading->right, diagram.width);
+            EXPECT_LT(diagram.heading->bottom, diagram.cycles.front().top);
+        }
+        std::vector<Box> boxes;
+        for (const LegendEntry& entry : diagram.legend) {
+            EXPECT_GT(entry.top, diagram.cycles.back().grid_bottom);
+            EXPECT_LE(entry.label.bottom, diagram.height);
+            EXPECT_LE(entry.label.right, diagram.width);
+            EXPECT_LT(entry.x_to, entry.label.left);
+            boxes.push_back({entry.x_from, entry.label.right, std::min(entry.top, entry.label.top),
+                             std::max(entry.bottom, entry.label.bottom)});
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(meet(boxes[i], boxes[j])) << i << " and " << j;
+    }
+}
+
+// A cycle to print alone: the same drawing on the same time axis, moved up
+// under the title, with its own legend under it.
+TEST(DiagramLayout, ACycleAloneIsItsDrawingMovedUp) {
+    const Single xtal = single_from_integer(16);
+    const Single wait = single_from_integer(1);
+    const Diagram whole =
+        timing_diagram(xtal, wait, computed_timing_table(xtal, wait), nullptr, nullptr, "T");
+    const Diagram alone = cycle_alone(whole, 1);
+    ASSERT_EQ(alone.cycles.size(), 1u);
+    const CycleDrawing& before = whole.cycles[1];
+    const CycleDrawing& after = alone.cycles.front();
+    EXPECT_EQ(after.kind, CycleKind::write);
+    EXPECT_EQ(after.top, whole.cycles.front().top);
+    EXPECT_EQ(alone.width, whole.width);
+    EXPECT_EQ(alone.px_per_ns, whole.px_per_ns);
+    ASSERT_TRUE(alone.heading);
+    const double dy = after.top - before.top;
+    ASSERT_EQ(after.dimensions.size(), before.dimensions.size());
+    for (std::size_t i = 0; i < after.dimensions.size(); ++i) {
+        EXPECT_EQ(after.dimensions[i].x1, before.dimensions[i].x1);
+        EXPECT_EQ(after.dimensions[i].x2, before.dimensions[i].x2);
+        EXPECT_EQ(after.dimensions[i].y, before.dimensions[i].y + dy);
+        EXPECT_EQ(after.dimensions[i].label.top, before.dimensions[i].label.top + dy);
+        EXPECT_EQ(after.dimensions[i].extension_top, before.dimensions[i].extension_top + dy);
+    }
+    ASSERT_EQ(after.lanes.size(), before.lanes.size());
+    for (std::size_t i = 0; i < after.lanes.size(); ++i) {
+        EXPECT_EQ(after.lanes[i].top, before.lanes[i].top + dy);
+        EXPECT_EQ(after.lanes[i].name.y, before.lanes[i].name.y + dy);
+        for (std::size_t k = 0; k < after.lanes[i].trace.outlines.size(); ++k)
+            EXPECT_EQ(after.lanes[i].trace.outlines[k].points.front().y,
+                      before.lanes[i].trace.outlines[k].points.front().y + dy);
+    }
+    for (std::size_t i = 0; i < after.spans.size(); ++i)
+        EXPECT_EQ(after.spans[i].top, before.spans[i].top + dy);
+    EXPECT_EQ(alone.legend.size(), 7u);
+    EXPECT_GT(alone.legend.front().top, after.grid_bottom);
+    EXPECT_LT(alone.height, whole.height);
+    EXPECT_EQ(alone.height - alone.legend.back().bottom, whole.height - whole.legend.back().bottom);
+}
 TEST(DiagramLayout, OnlyCombinationsOnTheGridCanBeDrawn) {
     const Single zero = single_from_integer(0);
     EXPECT_FALSE(not_drawable(single_from_integer(16), zero));

@@ -133,6 +133,60 @@ TEST(HtmlPage, APlotsCaptionNamesADotOnlyWhereOneIsDrawn) {
     }
 }
 
+// Each cycle's diagram on a page of its own, turned on its side where it
+// prints larger so: 920 px wide and 752 tall at 16 MHz and 3 wait states, 750
+// by 800 at 8 MHz and 0 wait states.
+TEST(HtmlPage, EachCyclePrintsOnAPageOfItsOwnTurnedWhereItIsWide) {
+    const std::regex diagram(
+        "<div class=\"(diagram[^\"]*)\">\n<svg [^>]* width=\"([0-9]+)\" "
+        "height=\"([0-9]+)\"");
+    const struct {
+        int xtal_mhz;
+        int wait_states;
+        std::vector<std::string> classes;
+    } rows[] = {{16, 3, {"diagram wide 920 752", "diagram wide 920 720"}},
+                {8, 0, {"diagram 750 800", "diagram 750 768"}}};
+    for (const auto& row : rows) {
+        SectionIds ids;
+        const std::string text = section(ids, whole(row.xtal_mhz), whole(row.wait_states));
+        std::vector<std::string> found;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), diagram);
+             it != std::sregex_iterator(); ++it)
+            found.push_back((*it)[1].str() + " " + (*it)[2].str() + " " + (*it)[3].str());
+        EXPECT_EQ(found, row.classes);
+    }
+}
+
+// The page's head: the title given, as text, and the parts under it.
+TEST(HtmlPage, TheHeadHoldsTheTitleAsTextAndTheParts) {
+    EXPECT_NE(html_head().find("<title>Bus timings of the 8XC196KC</title>"), std::string::npos);
+    std::vector<DesignDevice> devices = {{"device", {}}};
+    DesignValues& values = devices[0].values;
+    values[DesignValue::tACC] = whole(150);
+    values[DesignValue::latch] = whole(10);
+    const std::string head = html_head("a<b>&", devices);
+    EXPECT_NE(head.find("<title>a&lt;b&gt;&amp;</title>"), std::string::npos);
+    EXPECT_NE(head.find("<h1>a&lt;b&gt;&amp;</h1>\n<ul class=\"parts\">\n<li>device: tACC 150 "
+                        "ns</li>\n<li>board: latch 10 ns</li>\n</ul>\n"),
+              std::string::npos);
+    EXPECT_EQ(html_head("x", devices).find("<b>"), std::string::npos);
+    EXPECT_EQ(html_head(std::nullopt, {}).find("<ul"), std::string::npos);
+    // Several devices: each one's values after its label, the board's once
+    // where they share it, else each device's after its label.
+    devices.push_back({"sram", {}});
+    devices[1].values[DesignValue::tWP] = whole(50);
+    devices[1].values[DesignValue::latch] = whole(10);
+    EXPECT_NE(html_head("x", devices)
+                  .find("<li>device device: tACC 150 ns</li>\n<li>device sram: tWP 50 ns</li>\n"
+                        "<li>board: latch 10 ns</li>\n</ul>"),
+              std::string::npos);
+    devices[1].values[DesignValue::decoder] = whole(8);
+    EXPECT_NE(html_head("x", devices)
+                  .find("<li>board of device: latch 10 ns</li>\n"
+                        "<li>board of sram: latch 10 ns, decoder 8 ns</li>\n</ul>"),
+              std::string::npos);
+}
+
 TEST(HtmlPage, TheMarkupEscapesEachOfItsOwnCharacters) {
     EXPECT_EQ(xml_escaped("a&\""), "a&amp;&quot;");
     EXPECT_EQ(xml_escaped("<tACC> & 'x'"), "&lt;tACC&gt; &amp; 'x'");

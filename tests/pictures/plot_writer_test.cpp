@@ -91,5 +91,16 @@ TEST(PlotWriter, EveryTimeLabelFitsLeftOfTheFrame) {
     }
 }
 
+TEST(PlotWriter, EveryCoordinateHasAtMostTwoDecimals) {
+    // The curve's points fall between pixels: 12 to 20 MHz of an EPROM.
+    DesignValues eprom;
+    eprom[DesignValue::tACC] = whole(150);
+    eprom[DesignValue::tOE] = whole(60);
+    const std::string svg = plot_svg(lay_out_plot(first_plot(whole(16), 1, eprom)));
+    const std::regex long_fraction("[0-9]\\.[0-9]{3,}");
+    std::smatch found;
+    EXPECT_FALSE(std::regex_search(svg, found, long_fraction)) << found.str(0);
+}
+
 }  // namespace
 }  // namespace acbus::testing

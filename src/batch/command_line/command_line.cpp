@@ -4,6 +4,7 @@
 
 #include "batch/command_line/crystal_options.h"
 #include "batch/command_line/design_options.h"
+#include "batch/command_line/title_option.h"
 #include "batch/command_line/value_list.h"
 #include "pictures/timing_picture.h"
 #include "print/number_text.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr std::string_view VERSION = "acbus " ACBUS_VERSION "\n";
 
 constexpr std::string_view SEE_HELP = " (see acbus --help)";
+
+constexpr std::string_view TITLE_WITHOUT_PICTURE = "--title goes with --format svg or html";
 
 CommandLine usage_error(std::string message) {
     CommandLine command;
@@ -51,7 +54,8 @@ enum class Valued {
     xtal_max,
     capture,
     channels,
-    sample_ns
+    sample_ns,
+    title
 };
 
 struct Option {
@@ -72,7 +76,8 @@ std::optional<Option> valued_option(std::string_view argument) {
                               std::pair{std::string_view("--xtal-max"), Valued::xtal_max},
                               std::pair{std::string_view("--capture"), Valued::capture},
                               std::pair{std::string_view("--channels"), Valued::channels},
-                              std::pair{std::string_view("--sample-ns"), Valued::sample_ns}}) {
+                              std::pair{std::string_view("--sample-ns"), Valued::sample_ns},
+                              std::pair{std::string_view("--title"), Valued::title}}) {
         if (argument == name) return Option{kind, name, std::nullopt};
         if (argument.starts_with(name) && argument.size() > name.size() &&
             argument[name.size()] == '=')
@@ -161,8 +166,10 @@ std::optional<std::string> undrawable(const BatchRequest& batch, MessageCharset 
 }
 
 // What the pictures need: one combination for an SVG, and combinations each
-// of them can draw.
+// of them can draw. Only a picture or a page has a title to set.
 std::optional<std::string> picture_error(const BatchRequest& batch, MessageCharset charset) {
+    if (batch.title && batch.format != OutputFormat::svg && batch.format != OutputFormat::html)
+        return std::string(TITLE_WITHOUT_PICTURE);
     if (batch.format != OutputFormat::svg && batch.format != OutputFormat::html &&
         batch.format != OutputFormat::vcd)
         return std::nullopt;
@@ -220,8 +227,8 @@ std::optional<std::string> capture_request_error(const BatchRequest& batch, bool
         return "--capture takes one crystal and one wait-state value (--xtal and --wait)" +
                std::string(SEE_HELP);
     if (format && *format != OutputFormat::table && *format != OutputFormat::csv &&
-        *format != OutputFormat::json)
-        return std::string("--capture writes its report as table, csv or json");
+        *format != OutputFormat::json && *format != OutputFormat::svg)
+        return std::string("--capture writes its report as table, csv, json or svg");
     if (!capture.channels.empty()) {
         const ChannelMap map = read_channel_map(capture.channels);
         if (!map.error.empty()) return map.error;
@@ -319,13 +326,19 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments,
                 batch.capture.sample_ns = std::string(value);
                 error = sample_ns_error(value, sources.charset);
                 break;
+            case Valued::title:
+                error = title_error(value, sources.charset);
+                batch.title = value;
+                break;
         }
         if (error) return usage_error(*error);
     }
     if (auto error = capture_request_error(batch, xtal_given, wait_given, format))
         return usage_error(*error);
     if (batch.capture.given) {
+        if (batch.title) return usage_error(std::string(TITLE_WITHOUT_PICTURE));
         batch.format = format.value_or(OutputFormat::table);
+        if (auto unfit = picture_error(batch, sources.charset)) return usage_error(*unfit);
         batch.capture.open = sources.open_capture;
         batch.capture.charset = sources.charset;
         return command;

@@ -4,6 +4,7 @@
 // timing table for every combination of the values given, without the
 // dialogue. Anything else: a one-line usage error.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,8 @@ struct BatchRequest {
     ValueList xtal_mhz{Ranges::refused, {}, 0};     // in the order given
     ValueList wait_states{Ranges::allowed, {}, 0};  // a range gives each of its values
     OutputFormat format = OutputFormat::report;
-    bool write_report_file = false;  // --report: ACBUSREP as the dialogue writes it
+    bool write_report_file = false;         // --report: ACBUSREP as the dialogue writes it
+    std::optional<std::string_view> title;  // --title: heads the page and each picture
     DesignRequest design;
     CaptureRequest capture;
 };

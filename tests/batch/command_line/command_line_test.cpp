@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/command_line/title_option.h"
 #include "support/command_lines.h"
 #include "support/exact_value.h"
 
@@ -79,6 +80,31 @@ TEST(CommandLine, UsageErrors) {
          "--report takes one crystal and one wait-state value"},
         {{"-x", "16", "-w", "0-1", "--report"},
          "--report takes one crystal and one wait-state value"},
+        // A title only where there is a page or a picture for it to head, and
+        // only text that one can hold.
+        {{"-x", "16", "-w", "0", "--format", "svg", "--title"},
+         "--title needs a value (see acbus --help)"},
+        {{"-x", "16", "-w", "0", "--title", "x"}, "--title goes with --format svg or html"},
+        {{"-x", "16", "-w", "0", "--title=x", "--format", "csv"},
+         "--title goes with --format svg or html"},
+        {{"-x", "16", "-w", "0", "--title", "x", "--device", "tACC=150"},
+         "--title goes with --format svg or html"},
+        {{"-x", "16", "-w", "0", "--format", "vcd", "--title", "x"},
+         "--title goes with --format svg or html"},
+        {{"-x", "16", "-w", "0", "--capture", "bus.vcd", "--title", "x"},
+         "--title goes with --format svg or html"},
+        {{"-x", "16", "-w", "0", "--format", "svg", "--title="}, "--title needs a text"},
+        {{"-x", "16", "-w", "0", "--format", "svg", "--title", "a\tb"},
+         "--title value \"a\\x09b\" holds a control character or a byte that is not UTF-8"},
+        {{"-x", "16", "-w", "0", "--format", "svg", "--title", "a\x7f"},
+         "--title value \"a\\x7f\" holds a control character or a byte that is not UTF-8"},
+        {{"-x", "16", "-w", "0", "--format", "svg", "--title", "\xc2\x85"},
+         "--title value \"\\xc2\\x85\" holds a control character or a byte that is not UTF-8"},
+        {{"-x", "16", "-w", "0", "--format", "svg", "--title", "\xc3("},
+         "--title value \"\\xc3(\" holds a control character or a byte that is not UTF-8"},
+        {{"-x", "16", "-w", "0", "--format", "svg", "--title", "\xed\xa0\x80"},
+         "--title value \"\\xed\\xa0\\x80\" holds a control character or a byte that is not "
+         "UTF-8"},
         // The first error ends the reading.
         {{"-x", "16MHZ", "--bogus"}, "-x value \"16MHZ\" is not a number"},
     };
@@ -317,6 +343,31 @@ TEST(CommandLine, OptionsInEveryFormAndListsThatAddUp) {
     EXPECT_EQ(exact(command.batch.wait_states), (Values{"0", "1", "2"}));
     EXPECT_EQ(command.batch.format, OutputFormat::csv);
     EXPECT_FALSE(command.batch.write_report_file);
+}
+
+TEST(CommandLine, ATitleHeadsAPageOrAPicture) {
+    const std::string longest = repeated("\xc3\xa9", MOST_TITLE_BYTES / 2) + "x";
+    const struct {
+        Arguments arguments;
+        std::string_view title;
+    } rows[] = {
+        {{"-x", "16", "-w", "0", "--format", "svg", "--title", "<script>&\""}, "<script>&\""},
+        {{"--title=Board 2, rev. B", "-x", "16,20", "-w", "0", "--format", "html"},
+         "Board 2, rev. B"},
+        {{"-x", "16", "-w", "0", "--format", "html", "--device", "tACC=150", "--title", longest},
+         longest},
+    };
+    for (const auto& row : rows) {
+        const CommandLine command = read_command_line(row.arguments);
+        ASSERT_EQ(command.action, Action::batch) << command.usage_error;
+        EXPECT_EQ(command.batch.title, row.title);
+    }
+    EXPECT_FALSE(read_command_line({"-x", "16", "-w", "0", "--format", "svg"}).batch.title);
+    EXPECT_EQ(
+        read_command_line({"-x", "16", "-w", "0", "--format", "svg", "--title", longest + "x"})
+            .usage_error,
+        "--title value \"" + repeated("\xc3\xa9", 60) + "\xe2\x80\xa6\" is longer than " +
+            std::to_string(MOST_TITLE_BYTES) + " bytes");
 }
 
 TEST(CommandLine, TheFormatFollowsTheNumberOfCombinations) {

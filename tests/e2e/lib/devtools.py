@@ -181,6 +181,19 @@ class Page:
                 found.append(params["entry"].get("text", ""))
         return found
 
+    def print_to_pdf(self, path, width_inches, height_inches):
+        """The page printed as the browser prints it on paper of that size, with
+        the page's own margins where it sets them, to a PDF file at `path`."""
+        self.browser.call("Emulation.setEmulatedMedia", {"media": "print"}, self.session)
+        printed = self.browser.call(
+            "Page.printToPDF",
+            {"paperWidth": width_inches, "paperHeight": height_inches, "printBackground": True,
+             "preferCSSPageSize": False},
+            self.session,
+        )
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(printed["data"]))
+
     def screenshot(self, path, width, height, full=True):
         self.browser.call(
             "Emulation.setDeviceMetricsOverride",

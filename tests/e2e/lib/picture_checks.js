@@ -89,6 +89,40 @@
       }
     } else if (mark) faults.push(`${where}: a fastest crystal that the caption does not name`);
   });
+  // Each diagram's legend names what it draws, each sample in the very style
+  // of what it stands for where the diagram has one.
+  const LEGEND = ['valid', 'changing', 'floating', 'an edge, min to max', 'a timing, to scale',
+                  'margin, passes', 'margin, fails'];
+  const LOOKS = [
+    ['path.valid', 'g.lane path.valid', ['stroke', 'fill', 'stroke-width']],
+    ['path.changing', 'g.lane path.changing', ['stroke', 'fill', 'stroke-width']],
+    ['path.hatch', 'g.lane path.hatch', ['stroke', 'stroke-width']],
+    ['path.floating', 'g.lane path.floating', ['stroke', 'stroke-width']],
+    ['g.window rect', 'g.cycle g.window rect', ['fill', 'fill-opacity']],
+    ['g.sample-dimension line', 'g.dimension line', ['stroke', 'stroke-width']],
+    ['g.sample-dimension polygon', 'g.dimension polygon', ['fill']],
+    ['g.sample.pass rect', 'g.margin.pass rect', ['fill']],
+    ['g.sample.fail rect', 'g.margin.fail rect', ['fill']],
+  ];
+  svgs.forEach((svg, n) => {
+    const where = `diagram ${n + 1}`;
+    const legend = svg.querySelector('g.legend');
+    const named = legend ? [...legend.querySelectorAll('text')].map((t) => t.textContent) : [];
+    if (named.join('|') !== LEGEND.join('|')) faults.push(`${where}: the legend reads ${named}`);
+    for (const [sample, drawn, properties] of LOOKS) {
+      const a = legend && legend.querySelector(sample);
+      const b = svg.querySelector(drawn);
+      if (!a) {
+        faults.push(`${where}: no ${sample} in the legend`);
+        continue;
+      }
+      if (!b) continue;
+      for (const property of properties) {
+        const [x, y] = [a, b].map((e) => getComputedStyle(e).getPropertyValue(property));
+        if (x !== y) faults.push(`${where}: the legend's ${sample} has ${property} ${x}, the diagram's ${y}`);
+      }
+    }
+  });
   svgs.forEach((svg, n) => {
     const where = `diagram ${n + 1}`;
     const scale = Number(svg.getAttribute('data-px-per-ns'));

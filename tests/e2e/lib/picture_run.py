@@ -21,7 +21,8 @@ checked in the browser the same way, and must hold no script, nothing from
 outside and no id twice; each plot's dot, required line and fastest crystal
 must stand where its axes put the values its caption names, and printed, no
 diagram or table may reach past the paper's width. So are pages and diagrams
-far beyond the usual range. A screenshot of each page is kept in ARTEFACTS.
+far beyond the usual range, and the worst cycles of two captures drawn over
+the computed ones. A screenshot of each page is kept in ARTEFACTS.
 Exits 77 when Chromium is missing.
 """
 
@@ -36,6 +37,7 @@ import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devtools  # noqa: E402
+import print_checks  # noqa: E402
 
 SVG = "{http://www.w3.org/2000/svg}"
 # The SVG writes its coordinates to the hundredth of a px: one stands within
@@ -344,11 +346,49 @@ def check_in_browser(queue, results):
                 page.screenshot(os.path.splitext(path)[0] + ".png", *size)
                 if path.endswith(".html"):
                     problems += [f"{os.path.basename(path)}: printed: {p}" for p in printed(page)]
+                name = os.path.basename(path)
+                if name in TITLED:
+                    problems += [f"{name}: {p}" for p in titled(page, path.endswith(".html"))]
+                paper = browser.open("file://" + os.path.abspath(path))
+                problems += [f"{name}: {p}" for p in
+                             print_checks.check_printed(paper, path, name in LARGE_LABELS)]
                 results.put(problems)
     except Exception as e:  # reported, so that the run fails instead of waiting
         results.put([f"browser: {e!r}"])
     finally:
         results.put(None)
+
+
+# A title that would be markup if it were not written as text.
+TITLE = '<script>&"'
+TITLED = {"title_page.html", "title.svg"}
+# The pages whose diagrams print with every label at least 8 pt high: those
+# without a device, whose cycles fit a page at nearly their own size.
+LARGE_LABELS = {"page.html"}
+
+
+def titled(page, is_page):
+    """What of the title the browser does not show as the text given."""
+    shown = page.evaluate("""(() => ({
+      title: document.title,
+      h1: [...document.querySelectorAll('h1')].map((h) => h.textContent),
+      headings: [...document.querySelectorAll('svg[data-px-per-ns]')].map((svg) =>
+          [...svg.querySelectorAll('text.heading')].map((t) => t.textContent).join('|')),
+      svgTitles: [...document.querySelectorAll('svg[data-px-per-ns] > title')].map(
+          (t) => t.textContent),
+    }))()""")
+    faults = []
+    if not shown["headings"] or any(h != TITLE for h in shown["headings"]):
+        faults.append(f"the diagrams are headed {shown['headings']}")
+    if any(not t.startswith(TITLE + ", ") and not re.match(r"(Read|Write) cycle: " + re.escape(TITLE) + ", ", t)
+           for t in shown["svgTitles"]):
+        faults.append(f"the diagrams' titles are {shown['svgTitles']}")
+    if is_page:
+        if shown["title"] != TITLE or shown["h1"] != [TITLE]:
+            faults.append(f"the page's title {shown['title']!r}, its heading {shown['h1']}")
+    elif not shown["title"].startswith(TITLE + ", "):
+        faults.append(f"the title {shown['title']!r}")
+    return faults
 
 
 # The width of a printed A4 page's text in CSS px, less than any diagram.
@@ -375,6 +415,9 @@ def main():
                                   sys.argv[3])
     if devtools.chromium_path() is None:
         print("chromium is not installed")
+        return 77
+    if print_checks.pdftotext_path() is None:
+        print("pdftotext is not installed")
         return 77
     os.makedirs(artefacts, exist_ok=True)
     problems = []
@@ -431,6 +474,37 @@ def main():
     for xtal, wait in (("1e-30", "15"), ("1e-9", "0")):
         path = os.path.join(artefacts, f"extreme_{xtal}_{wait}.svg")
         if run_to(path, [acbus, "-x", xtal, "-w", wait, "--format", "svg"], problems) == 0:
+            pages.append(path)
+    # A title that is markup if it is not written as text, on a page with a
+    # device and on a picture.
+    path = os.path.join(artefacts, "title_page.html")
+    if run_to(path, [acbus, "-x", "16", "-w", "1", "--format", "html", "--title", TITLE,
+                     "--device", "@" + eprom] + board, problems) is not None:
+        pages.append(path)
+    path = os.path.join(artefacts, "title.svg")
+    if run_to(path, [acbus, "-x", "16", "-w", "1", "--format", "svg", "--title", TITLE,
+                     "--device", "@" + eprom], problems) is not None:
+        check_svg_text(path, 16, 1, problems)
+        pages.append(path)
+    # A capture's worst cycles over the computed ones: the planted fault's
+    # write cycles, the same after an idle bus, and the program's own dump,
+    # which has every line.
+    planted = {}
+    for kind in ("moved", "idle"):
+        planted[kind] = os.path.join(artefacts, f"{kind}.vcd")
+        with open(planted[kind], "wb") as out:
+            subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__),
+                                                         "planted_capture.py"), kind],
+                           stdout=out, check=True, timeout=60)
+    own = os.path.join(artefacts, "own_12_1.vcd")
+    run_to(own, [acbus, "-x", "12", "-w", "1", "--format", "vcd"], problems)
+    for name, capture, xtal, wait in (("capture_moved_16_0.svg", planted["moved"], 16, 0),
+                                      ("capture_idle_16_0.svg", planted["idle"], 16, 0),
+                                      ("capture_own_12_1.svg", own, 12, 1)):
+        path = os.path.join(artefacts, name)
+        if run_to(path, [acbus, "-x", str(xtal), "-w", str(wait), "--capture", capture,
+                         "--format", "svg"], problems) is not None:
+            check_svg_text(path, xtal, wait, problems)
             pages.append(path)
     every = ["-x", "8,12,16,20", "-w", "0,1,3", "--format", "html"]
     for name, extra in (("page.html", []), ("checks_page.html", ["--device", "@" + eprom] + board),
