@@ -2,11 +2,14 @@
 // crystals and wait states: one fastest-crystal answer (a search by halving
 // over a million 0.001 MHz steps, about 21 calculations) and one
 // fewest-wait-states answer (0 to 15 tried, 1 to 5) against one computation
-// of the 32 timings; and both again for a crystal of 100 ppm, each crystal
-// checked at the fastest of its band.
+// of the 32 timings; both again for a crystal of 100 ppm, each crystal
+// checked at the fastest of its band; and the answers of a run with both
+// devices on one bus at 100 ppm, each device's and the bus's, against the
+// targets of two devices.
 
 #include <benchmark/benchmark.h>
 
+#include <span>
 #include <vector>
 
 #include "comparison.h"
@@ -109,6 +112,45 @@ void fewest_wait_states_answer(benchmark::State& state, const CrystalTolerance& 
     }
 }
 
+std::vector<DesignDevice> bus() {
+    std::vector<DesignDevice> on_bus;
+    for (const DesignValues& values : devices()) on_bus.push_back({"device", values});
+    return on_bus;
+}
+
+void fastest_crystal_bus(benchmark::State& state) {
+    const std::vector<DesignDevice> devices = bus();
+    const std::span<const DesignDevice> all(devices);
+    const std::vector<Combination> inputs = combinations();
+    Ring<Combination> ring(inputs);
+    const CrystalSearch search{BAND};
+    std::vector<FastestCrystal> each;
+    for (auto _ : state) {
+        const Combination& c = ring.next();
+        each.clear();
+        for (std::size_t d = 0; d < all.size(); ++d)
+            each.push_back(fastest_crystal(c.wait_states, all.subspan(d, 1), search));
+        benchmark::DoNotOptimize(bus_fastest_crystal(c.wait_states, all, each, search));
+    }
+}
+
+void fewest_wait_states_bus(benchmark::State& state) {
+    const std::vector<DesignDevice> devices = bus();
+    const std::span<const DesignDevice> all(devices);
+    const std::vector<Combination> inputs = combinations();
+    std::vector<Single> counts;
+    for (int n = 0; n <= MOST_WAIT_STATES; ++n) counts.push_back(single_from_integer(n));
+    const CountList tried = counts_in(counts);
+    Ring<Combination> ring(inputs);
+    for (auto _ : state) {
+        const Combination& c = ring.next();
+        for (std::size_t d = 0; d < all.size(); ++d)
+            benchmark::DoNotOptimize(
+                fewest_wait_states(c.xtal_mhz, tried, all.subspan(d, 1), BAND));
+        benchmark::DoNotOptimize(fewest_wait_states(c.xtal_mhz, tried, all, BAND));
+    }
+}
+
 void fastest_crystal_exact(benchmark::State& state) {
     fastest_crystal_answer(state, {});
 }
@@ -133,6 +175,10 @@ void register_design() {
             timing_calculation, FASTEST_CRYSTAL_TARGET);
     compare("fewest_wait_states_100ppm", fewest_wait_states_band, "computed_timing_table",
             timing_calculation, FEWEST_WAIT_STATES_TARGET);
+    compare("fastest_crystal_100ppm_two_devices", fastest_crystal_bus, "computed_timing_table",
+            timing_calculation, 2 * FASTEST_CRYSTAL_TARGET);
+    compare("fewest_wait_states_100ppm_two_devices", fewest_wait_states_bus,
+            "computed_timing_table", timing_calculation, 2 * FEWEST_WAIT_STATES_TARGET);
 }
 
 }  // namespace acbus::bench

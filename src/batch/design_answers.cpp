@@ -1,5 +1,7 @@
 #include "batch/design_answers.h"
 
+#include <vector>
+
 #include "console/runtime_error.h"
 #include "print/number_text.h"
 #include "timings/timing_calculation.h"
@@ -47,14 +49,18 @@ void for_each_checked(const BatchRequest& request, const CheckedCombination& che
                       const DesignFault& fault) {
     const BatchTimings timings = batch_timings(request.xtal_mhz, request.wait_states);
     const CrystalTolerance& tolerance = request.design.search.tolerance;
+    std::vector<DeviceChecks> devices;
+    for (const DesignDevice& device : request.design.devices) devices.push_back({&device, {}});
     const auto faulted = [&](const Combination& combination, int error_code) {
         fault(
             named("--xtal", combination.xtal_mhz) + " " + named("--wait", combination.wait_states),
             error_code);
     };
     const auto check_on = [&](const Combination& combination, const TimingTable& table) {
-        checked(combination, table,
-                run_checks(parameter_rows(table), combination.wait_states, request.design.values));
+        for (DeviceChecks& device : devices)
+            device.results =
+                run_checks(parameter_rows(table), combination.wait_states, device.device->values);
+        checked(combination, table, devices);
     };
     const auto check = [&](const Combination& combination, const TimingTable& table) {
         if (!has_tolerance(tolerance)) return check_on(combination, table);
@@ -77,26 +83,52 @@ void for_each_fewest(const BatchRequest& request,
                      const std::function<void(const CrystalAnswer&)>& answered,
                      const DesignFault& fault) {
     const CountList counts = counts_to_try(request);
+    const CrystalTolerance& tolerance = request.design.search.tolerance;
+    const std::vector<DesignDevice>& devices = request.design.devices;
+    std::vector<CrystalAnswer> found;
     for_each_value(request.xtal_mhz, [&](Single xtal) {
-        std::optional<CrystalAnswer> found;
+        found.clear();
         answer_or_fault(fault, named("--xtal", xtal), [&] {
-            found = CrystalAnswer{xtal, fewest_wait_states(xtal, counts, request.design.values,
-                                                           request.design.search.tolerance)};
+            for (std::size_t d = 0; d < devices.size(); ++d)
+                found.push_back(
+                    {xtal,
+                     devices[d].label,
+                     fewest_wait_states(xtal, counts, std::span(devices).subspan(d, 1), tolerance),
+                     {},
+                     {}});
+            if (devices.size() < 2) return;
+            const FewestWaitStates bus = fewest_wait_states(xtal, counts, devices, tolerance);
+            found.push_back({xtal, BOARD_LABEL, bus, devices[bus.deciding_device].label,
+                             devices[bus.needed_for_device].label});
         });
-        if (found) answered(*found);
+        for (const CrystalAnswer& answer : found) answered(answer);
     });
 }
 
 void for_each_fastest(const BatchRequest& request,
                       const std::function<void(const WaitStateAnswer&)>& answered,
                       const DesignFault& fault) {
+    const std::vector<DesignDevice>& devices = request.design.devices;
+    std::vector<WaitStateAnswer> found;
     for_each_value(request.wait_states, [&](Single wait) {
-        std::optional<WaitStateAnswer> found;
+        found.clear();
         answer_or_fault(fault, named("--wait", wait), [&] {
-            found = WaitStateAnswer{
-                wait, fastest_crystal(wait, request.design.values, request.design.search)};
+            for (std::size_t d = 0; d < devices.size(); ++d)
+                found.push_back(
+                    {wait,
+                     devices[d].label,
+                     fastest_crystal(wait, std::span(devices).subspan(d, 1), request.design.search),
+                     {},
+                     {}});
+            if (devices.size() < 2) return;
+            std::vector<FastestCrystal> each;
+            for (const WaitStateAnswer& answer : found) each.push_back(answer.answer);
+            const FastestCrystal bus =
+                bus_fastest_crystal(wait, devices, each, request.design.search);
+            found.push_back({wait, BOARD_LABEL, bus, devices[bus.binding_device].label,
+                             devices[bus.limited_by_device].label});
         });
-        if (found) answered(*found);
+        for (const WaitStateAnswer& answer : found) answered(answer);
     });
 }
 

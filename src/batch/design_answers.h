@@ -6,7 +6,9 @@
 // and again as they are written.
 
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "batch/combination_timings.h"
 #include "batch/command_line/command_line.h"
@@ -21,14 +23,23 @@ namespace acbus {
 enum class DesignQuestion { checks, fewest_wait_states, fastest_crystal };
 DesignQuestion design_question(const BatchRequest& request);
 
+// The answer for one device, or with several, the bus's for all of them
+// (`device` is BOARD_LABEL), whose checks are then those of the devices
+// named beside them.
 struct CrystalAnswer {
     Single xtal_mhz;
+    std::string_view device;
     FewestWaitStates answer;
+    std::string_view deciding_device;
+    std::string_view needed_for_device;
 };
 
 struct WaitStateAnswer {
     Single wait_states;
+    std::string_view device;
     FastestCrystal answer;
+    std::string_view binding_device;
+    std::string_view limited_by_device;
 };
 
 // A fault of the calculation, with the values that raised it: "--xtal 0
@@ -37,9 +48,11 @@ using DesignFault = std::function<void(const std::string& values, int error_code
 
 // Each in order, computed again. A fault goes to `fault` and the run goes on
 // with the next; without one it is raised. A combination's checks come with
-// the timing table they were made on.
+// the timing table they were made on, a set for each device in the order
+// given; each crystal's or count's answers one for each device, then with
+// several, the bus's.
 using CheckedCombination =
-    std::function<void(const Combination&, const TimingTable&, const CheckResults&)>;
+    std::function<void(const Combination&, const TimingTable&, std::span<const DeviceChecks>)>;
 void for_each_checked(const BatchRequest& request, const CheckedCombination& checked,
                       const DesignFault& fault = {});
 void for_each_fewest(const BatchRequest& request,

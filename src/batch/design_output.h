@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "batch/command_line/command_line.h"
 #include "batch/design_answers.h"
@@ -16,14 +17,13 @@ namespace acbus {
 // The fields of the CSV and JSON records: of the checks of each combination,
 // of the fewest wait states for each crystal, and of the fastest crystal for
 // each wait-state count.
-inline constexpr std::array<std::string_view, 9> CHECK_FIELDS = {
-    "xtal_mhz",     "wait_states",           "check",
-    "available_ns", "required_ns",           "margin_ns",
-    "result",       "mended_by_wait_states", "xtal_worst_mhz"};
-inline constexpr std::array<std::string_view, 6> FEWEST_WAIT_STATES_FIELDS = {
-    "xtal_mhz", "wait_states", "check", "margin_ns", "needed_for", "xtal_worst_mhz"};
-inline constexpr std::array<std::string_view, 6> FASTEST_CRYSTAL_FIELDS = {
-    "wait_states", "xtal_mhz", "check", "margin_ns", "limited_by", "xtal_worst_mhz"};
+inline constexpr std::array<std::string_view, 10> CHECK_FIELDS = {
+    "xtal_mhz", "wait_states",           "check",  "available_ns",  "required_ns", "margin_ns",
+    "result",   "mended_by_wait_states", "device", "xtal_worst_mhz"};
+inline constexpr std::array<std::string_view, 7> FEWEST_WAIT_STATES_FIELDS = {
+    "xtal_mhz", "wait_states", "check", "margin_ns", "needed_for", "device", "xtal_worst_mhz"};
+inline constexpr std::array<std::string_view, 7> FASTEST_CRYSTAL_FIELDS = {
+    "wait_states", "xtal_mhz", "check", "margin_ns", "limited_by", "device", "xtal_worst_mhz"};
 
 // What the first time through a design run finds, so that the second can
 // write it: whether a fault kept any answer from being computed, and whether
@@ -36,7 +36,7 @@ class DesignSurvey {
   private:
     // For the table of the solver's answers, the width of each column: the
     // writer's own measure.
-    std::array<std::size_t, 6> widths_{};
+    std::vector<std::size_t> widths_;
 
     friend DesignSurvey survey_design(const BatchRequest& request, const DesignFault& fault);
     friend void write_design(const BatchRequest& request, const DesignSurvey& survey,

@@ -336,19 +336,27 @@ std::string design_part() {
                   "Names are matched without regard to case; the other names of each are in "
                   "parentheses:") +
            value_items(ValueSource::device) +
+           wrapped(blanks(OPTION_TEXT), blanks(OPTION_TEXT),
+                   "Given again for each memory on the bus: LABEL:TIMES or TIMES, the "
+                   "label of at most 64 letters, digits, - and _, without one the file's "
+                   "name without its extension for @FILE, else device, device2... A device's "
+                   "TIMES may give board values, which hold for it in place of --board's.") +
            option("--board TIMES",
                   "the path between the chip and the memory, the same way: its delays, each 0 "
                   "when not given, the shortest ones (which the holds count on) each at most "
                   "the longest (" +
                       delay_bounds() + "); and what the latch and the wait-state generator need:") +
            value_items(ValueSource::board) +
-           option("--solve", "with --xtal: for each crystal the fewest wait states " +
-                                 fewest_counts +
-                                 " with which every check passes; with --wait alone: for each "
-                                 "count the fastest crystal, to " +
-                                 slowest + ", up to " + khz_text(FASTEST_CRYSTAL_KHZ) + " MHz" +
-                                 " or --xtal-max, with which every check passes (it fails " +
-                                 slowest + " above)") +
+           option("--solve",
+                  "with --xtal: for each crystal the fewest wait states " + fewest_counts +
+                      " with which every check passes; with --wait alone: for each "
+                      "count the fastest crystal, to " +
+                      slowest + ", up to " + khz_text(FASTEST_CRYSTAL_KHZ) + " MHz" +
+                      " or --xtal-max, with which every check passes (it fails " + slowest +
+                      " above); each device's answer, and with several, the bus's "
+                      "(device board): the fewest with which every device passes, "
+                      "or the slowest of the fastest crystals, each check after the "
+                      "label of its device") +
            option("--tolerance T",
                   "the crystal's tolerance, a decimal number with ppm or % after it (100ppm, "
                   "0.5%), below 100 %: every check at a crystal f is made at the fastest of "
@@ -376,6 +384,7 @@ std::string design_part() {
            wrapped("  checks: ", "    ",
                    fields_text(CHECK_FIELDS, {{"result", "pass or fail"},
                                               {"mended_by_wait_states", "yes or no"},
+                                              {"device", "the device's label"},
                                               {"xtal_worst_mhz", "the crystal checked"}})) +
            wrapped("  --solve --xtal: ", "    ",
                    fields_text(FEWEST_WAIT_STATES_FIELDS,
@@ -384,6 +393,7 @@ std::string design_part() {
                                 {"needed_for",
                                  "the least margin of the failing checks at the count tried "
                                  "before, empty at the first"},
+                                {"device", "board on the bus's answer"},
                                 {"xtal_worst_mhz", "the crystal checked"}})) +
            wrapped("  --solve --wait: ", "    ",
                    fields_text(FASTEST_CRYSTAL_FIELDS,
@@ -392,6 +402,7 @@ std::string design_part() {
                                 {"limited_by",
                                  "the least margin of the failing checks 0.001 MHz faster, or "
                                  "crystal limit at the bound"},
+                                {"device", "the same"},
                                 {"xtal_worst_mhz", "the crystal checked"}})) +
            "\n";
 }

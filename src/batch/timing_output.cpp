@@ -46,11 +46,11 @@ void write_timings(const BatchTimings& timings, OutputFormat format,
         case OutputFormat::html: {
             out << html_head(title);
             SectionIds ids;
-            for_each_computed(
-                timings, [&](const Combination& combination, const TimingTable& table) {
-                    out << html_section(ids, combination.xtal_mhz, combination.wait_states, table,
-                                        std::nullopt, title);
-                });
+            for_each_computed(timings,
+                              [&](const Combination& combination, const TimingTable& table) {
+                                  out << html_section(ids, combination.xtal_mhz,
+                                                      combination.wait_states, table, {}, title);
+                              });
             out << html_tail();
             break;
         }

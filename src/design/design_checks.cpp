@@ -197,15 +197,12 @@ ExactSum exact_margin(const CheckResult& result) {
     return difference(exact_available(result), exact_sum_of(result.required));
 }
 
-namespace {
+namespace {}  // namespace
 
-// Whether a's margin is below b's, exactly.
 bool margin_below(const CheckResult& a, const CheckResult& b) {
     if (a.exact && b.exact) return a.margin_ns < b.margin_ns;
     return sign_of(difference(exact_margin(a), exact_margin(b))) < 0;
 }
-
-}  // namespace
 
 CheckResults run_checks(std::span<const TimingRow> computed, Single wait_states,
                         const DesignValues& values) {
@@ -252,6 +249,12 @@ std::optional<CheckResult> unmended_failure(std::span<const CheckResult> results
         if (!r.passes && !mended_by_wait_states(*r.check) && (!least || margin_below(r, *least)))
             least = r;
     return least;
+}
+
+bool all_devices_pass(std::span<const DeviceChecks> devices) {
+    for (const DeviceChecks& device : devices)
+        if (!device.results.all_pass) return false;
+    return true;
 }
 
 }  // namespace acbus

@@ -85,10 +85,22 @@ struct CheckResults {
     std::span<const CheckResult> results() const { return {made.data(), std::size_t(count)}; }
 };
 
+// One device's checks at a combination.
+struct DeviceChecks {
+    const DesignDevice* device = nullptr;
+    CheckResults results;
+};
+
+// Whether every check of every device passes.
+bool all_devices_pass(std::span<const DeviceChecks> devices);
+
 // Every check that is made, in table order, on the computed rows of one
 // combination (parameter_rows of a computed table).
 CheckResults run_checks(std::span<const TimingRow> computed, Single wait_states,
                         const DesignValues& values);
+
+// Whether a's margin is below b's, exactly.
+bool margin_below(const CheckResult& a, const CheckResult& b);
 
 // Of the results, the one with the least margin, the first of equals;
 // nothing when there are none.

@@ -5,6 +5,7 @@
 // and a fault of that calculation (a crystal of 0, an overflow) is raised as
 // the calculation raises it.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <span>
@@ -33,6 +34,10 @@ struct FewestWaitStates {
     // the one with the least margin, which the count was needed for.
     // Nothing at the least count tried, or without a count.
     std::optional<CheckResult> needed_for;
+    // Of several devices, the ones whose checks `deciding` and `needed_for`
+    // are.
+    std::size_t deciding_device = 0;
+    std::size_t needed_for_device = 0;
 };
 
 // The wait-state counts to try: each of them handed to `each`, in any order,
@@ -47,6 +52,12 @@ CountList counts_in(std::span<const Single> counts);
 // fastest crystal of `xtal_mhz`'s band.
 FewestWaitStates fewest_wait_states(Single xtal_mhz, const CountList& counts,
                                     const DesignValues& values,
+                                    const CrystalTolerance& tolerance = {});
+// The same for the devices on one bus, which has one count for all: the
+// fewest with which every device passes, decided as for one device over the
+// checks of all of them.
+FewestWaitStates fewest_wait_states(Single xtal_mhz, const CountList& counts,
+                                    std::span<const DesignDevice> devices,
                                     const CrystalTolerance& tolerance = {});
 
 // The crystals searched: every whole number of thousandths of a MHz from
@@ -81,6 +92,10 @@ struct FastestCrystal {
     // `at_crystal_limit` says so.
     std::optional<CheckResult> limited_by;
     bool at_crystal_limit = false;
+    // Of several devices, the ones whose checks `binding` and `limited_by`
+    // are.
+    std::size_t binding_device = 0;
+    std::size_t limited_by_device = 0;
 };
 
 // Found by halving: every available time grows as the crystal slows, in the
@@ -90,6 +105,15 @@ struct FastestCrystal {
 // monotone product.
 FastestCrystal fastest_crystal(Single wait_states, const DesignValues& values,
                                const CrystalSearch& search = {});
+// The fastest crystal with which every device on one bus passes.
+FastestCrystal fastest_crystal(Single wait_states, std::span<const DesignDevice> devices,
+                               const CrystalSearch& search = {});
+// The same from each device's own answer, `each` in the order of `devices`:
+// the slowest of them, for every device passes at each crystal below its own
+// and fails above it; two calculations where the search takes some twenty.
+FastestCrystal bus_fastest_crystal(Single wait_states, std::span<const DesignDevice> devices,
+                                   std::span<const FastestCrystal> each,
+                                   const CrystalSearch& search = {});
 
 // The checks at one combination, by the program's calculation, made at the
 // fastest crystal of `xtal_mhz`'s band.

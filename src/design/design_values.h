@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "numbers/single.h"
@@ -84,5 +85,15 @@ struct DesignValues {
         return given[static_cast<int>(value)];
     }
 };
+
+// One memory on the bus: the label that names it in every output, and its
+// values together with the board's that it does not give itself.
+struct DesignDevice {
+    std::string label;
+    DesignValues values;
+};
+
+// The label of the bus's own answers when several devices share it.
+inline constexpr std::string_view BOARD_LABEL = "board";
 
 }  // namespace acbus

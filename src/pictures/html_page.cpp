@@ -91,26 +91,28 @@ std::string input_rows(const std::vector<std::pair<std::string, std::string>>& p
     return out;
 }
 
-std::string inputs(Single xtal_mhz, Single wait_states,
-                   const std::optional<SectionChecks>& checks) {
+std::string inputs(Single xtal_mhz, Single wait_states, std::span<const SectionChecks> checks) {
     std::string out = "<h3>Inputs</h3>\n<table class=\"inputs\">\n";
     std::vector<std::pair<std::string, std::string>> combination = {
         {"crystal", free_format_trimmed(xtal_mhz) + " MHz"},
         {"wait states", free_format_trimmed(wait_states)}};
-    if (checks && has_tolerance(checks->search.tolerance))
+    // The band is the run's, the same for every device.
+    if (!checks.empty() && has_tolerance(checks.front().search.tolerance))
         combination.emplace_back(
             "crystal checked, the fastest of its band",
-            shortest_text(fastest_of_band(xtal_mhz, checks->search.tolerance)) + " MHz");
+            shortest_text(fastest_of_band(xtal_mhz, checks.front().search.tolerance)) + " MHz");
     out += input_rows(combination);
-    if (checks) {
+    for (const SectionChecks& device : checks) {
+        // With several devices, each value after its device's label.
+        const std::string named = checks.size() > 1 ? device.device.label + ": " : "";
         for (const ValueSource source : {ValueSource::device, ValueSource::board}) {
             std::vector<std::pair<std::string, std::string>> given;
             for (const ValueName& name : value_names())
-                if (name.source == source && checks->values[name.value])
+                if (name.source == source && device.device.values[name.value])
                     given.emplace_back(
-                        std::string(source == ValueSource::device ? "device " : "board ") +
+                        named + (source == ValueSource::device ? "device " : "board ") +
                             std::string(name.name),
-                        free_format_trimmed(*checks->values[name.value]) + " ns");
+                        free_format_trimmed(*device.device.values[name.value]) + " ns");
             out += input_rows(given);
         }
     }
@@ -131,7 +133,7 @@ std::string timing_table(Single xtal_mhz, Single wait_states, const TimingTable&
         const std::string work =
             timing_work(row, timing_steps(row, tosc_ns, wait_states), MessageCharset::utf8);
         out += "<tr>" + cell(trimmed(row.label)) +
-               cell(one_decimal_as_shown(row.value_ns), "number") +
+               cell(trimmed(field_text(row.value_ns)), "number") +
                cell(full_decimal(row.value_ns), "exact") + cell(row.description) +
                cell(work, "work") + "</tr>\n";
         printed += "<tr>" + cell(trimmed(row.label)) + cell(work) + "</tr>\n";
@@ -139,9 +141,10 @@ std::string timing_table(Single xtal_mhz, Single wait_states, const TimingTable&
     return out + "</table>\n" + printed + "</table>\n";
 }
 
-std::string check_table(const CheckResults& results) {
+std::string check_table(const CheckResults& results, std::string_view device) {
     std::string out =
-        "<h3>Design checks</h3>\n<table class=\"checks\">\n<tr><th>check</th><th>available ns</th>"
+        "<h3>Design checks" + xml_escaped(device) +
+        "</h3>\n<table class=\"checks\">\n<tr><th>check</th><th>available ns</th>"
         "<th>required ns</th><th>margin ns</th><th>result</th><th>wait states mend</th>"
         "<th>sum</th></tr>\n";
     std::string failing;
@@ -158,8 +161,9 @@ std::string check_table(const CheckResults& results) {
     return out + "</p>\n";
 }
 
-std::string plots(Single xtal_mhz, Single wait_states, const SectionChecks& checks) {
-    std::string out = "<h3>Available time against the crystal</h3>\n";
+std::string plots(Single xtal_mhz, Single wait_states, const SectionChecks& checks,
+                  std::string_view device) {
+    std::string out = "<h3>Available time against the crystal" + xml_escaped(device) + "</h3>\n";
     if (!within_searched_crystals(xtal_mhz, checks.search.fastest_khz))
         return out + "<p class=\"no-plot\">No plot: " + xml_escaped(free_format_trimmed(xtal_mhz)) +
                " MHz lies outside the crystals searched for the fastest, " +
@@ -170,8 +174,8 @@ std::string plots(Single xtal_mhz, Single wait_states, const SectionChecks& chec
             ? "the fastest crystal with which every check passes, " +
                   khz_text(*checks.fastest_khz) + " MHz, dotted"
             : "no crystal from " + khz_text(SLOWEST_CRYSTAL_KHZ) + " MHz passes every check";
-    for (const CheckPlot& plot : check_plots(xtal_mhz, wait_states, checks.values, checks.results,
-                                             checks.fastest_khz, checks.search)) {
+    for (const CheckPlot& plot : check_plots(xtal_mhz, wait_states, checks.device.values,
+                                             checks.results, checks.fastest_khz, checks.search)) {
         const PlotDrawing drawing = lay_out_plot(plot);
         const std::string dot =
             drawing.drawn ? ", the dot at " + xml_escaped(free_format_trimmed(xtal_mhz)) + " MHz"
@@ -186,14 +190,14 @@ std::string plots(Single xtal_mhz, Single wait_states, const SectionChecks& chec
 
 }  // namespace
 
-std::string html_head(std::optional<std::string_view> title, const DesignValues* values) {
+std::string html_head(std::optional<std::string_view> title,
+                      std::span<const DesignDevice> devices) {
     const std::string heading = xml_escaped(title.value_or(DEFAULT_PAGE_TITLE));
     std::string out =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + heading +
         "</title>\n<style>" + std::string(STYLE) + std::string(PLOT_STYLE) +
         std::string(PRINT_STYLE) + "</style>\n</head>\n<body>\n<h1>" + heading + "</h1>\n";
-    if (!values) return out;
-    const std::vector<std::string> parts = parts_lines(*values, std::nullopt);
+    const std::vector<std::string> parts = parts_lines(devices);
     if (parts.empty()) return out;
     out += "<ul class=\"parts\">\n";
     for (const std::string& line : parts) out += "<li>" + xml_escaped(line) + "</li>\n";
@@ -205,7 +209,7 @@ std::string html_tail() {
 }
 
 std::string html_section(SectionIds& ids, Single xtal_mhz, Single wait_states,
-                         const TimingTable& table, const std::optional<SectionChecks>& checks,
+                         const TimingTable& table, std::span<const SectionChecks> checks,
                          std::optional<std::string_view> title) {
     const std::string heading = combination_heading(xtal_mhz, wait_states);
     // A first id ends in the wait states, a whole number, so that no id with
@@ -218,13 +222,14 @@ std::string html_section(SectionIds& ids, Single xtal_mhz, Single wait_states,
     out += inputs(xtal_mhz, wait_states, checks);
     // With a tolerance the table was computed at the fastest crystal of the
     // band, and its work is shown from that crystal's steps.
-    const Single timed_at = checks ? fastest_of_band(xtal_mhz, checks->search.tolerance) : xtal_mhz;
+    const Single timed_at =
+        checks.empty() ? xtal_mhz : fastest_of_band(xtal_mhz, checks.front().search.tolerance);
     out += timing_table(timed_at, wait_states, table);
     // A cycle at a time, each to print whole on a page of its own.
-    const DesignValues* values = checks ? &checks->values : nullptr;
-    const Diagram diagram = timing_diagram(xtal_mhz, wait_states, table,
-                                           checks ? &checks->results : nullptr, values, title);
-    const std::string picture = picture_title(xtal_mhz, wait_states, values, title);
+    std::vector<DeviceChecks> drawn;
+    for (const SectionChecks& device : checks) drawn.push_back({&device.device, device.results});
+    const Diagram diagram = timing_diagram(xtal_mhz, wait_states, table, drawn, title);
+    const std::string picture = picture_title(xtal_mhz, wait_states, drawn, title);
     for (std::size_t cycle = 0; cycle < diagram.cycles.size(); ++cycle) {
         const Diagram alone = cycle_alone(diagram, cycle);
         const std::string_view name =
@@ -233,9 +238,10 @@ std::string html_section(SectionIds& ids, Single xtal_mhz, Single wait_states,
                                               : "<div class=\"diagram\">\n") +
                svg_element(alone, std::string(name) + " cycle: " + picture) + "</div>\n";
     }
-    if (checks) {
-        out += check_table(checks->results);
-        if (checks->results.count > 0) out += plots(xtal_mhz, wait_states, *checks);
+    for (const SectionChecks& device : checks) {
+        const std::string named = checks.size() > 1 ? ": " + device.device.label : std::string();
+        out += check_table(device.results, named);
+        if (device.results.count > 0) out += plots(xtal_mhz, wait_states, device, named);
     }
     return out + "</section>\n";
 }

@@ -5,6 +5,7 @@
 // check table and each check's available time against the crystal.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,16 +19,17 @@
 namespace acbus {
 
 // The page is written in parts, a section at a time. The head holds the
-// title given, or the program's own, and with a device the parts: the
+// title given, or the program's own, and with devices the parts: each
 // device's values and the board's.
 std::string html_head(std::optional<std::string_view> title = std::nullopt,
-                      const DesignValues* values = nullptr);
+                      std::span<const DesignDevice> devices = {});
 std::string html_tail();
 
-// A section's design checks: the values given, the checks made, and the
-// fastest crystal the solver finds for the section's wait states.
+// A section's design checks of one device: its label and values, the checks
+// made, and the fastest crystal the solver finds for it at the section's
+// wait states.
 struct SectionChecks {
-    const DesignValues& values;
+    const DesignDevice& device;
     const CheckResults& results;
     std::optional<int> fastest_khz;
     CrystalSearch search{};  // the tolerance and bound of the run
@@ -40,10 +42,11 @@ struct SectionIds {
     std::unordered_map<std::string, int> taken;
 };
 
-// The section of one drawable combination and its computed table.
-// Each diagram is headed by the title given, if any.
+// The section of one drawable combination and its computed table, with the
+// checks of each device (none without a device); of several devices each
+// named by its label. Each diagram is headed by the title given, if any.
 std::string html_section(SectionIds& ids, Single xtal_mhz, Single wait_states,
-                         const TimingTable& table, const std::optional<SectionChecks>& checks,
+                         const TimingTable& table, std::span<const SectionChecks> checks = {},
                          std::optional<std::string_view> title = std::nullopt);
 
 }  // namespace acbus

@@ -37,4 +37,23 @@ std::vector<std::string> parts_lines(const DesignValues& values,
     return lines;
 }
 
+std::vector<std::string> parts_lines(std::span<const DesignDevice> devices) {
+    if (devices.size() == 1) return parts_lines(devices.front().values, std::nullopt);
+    std::vector<std::string> lines;
+    bool same_board = true;
+    for (const DesignDevice& device : devices) {
+        std::string line = device_line(device.values, device.label);
+        if (!line.empty()) lines.push_back(std::move(line));
+        same_board = same_board && board_line(device.values) == board_line(devices[0].values);
+    }
+    for (const DesignDevice& device : devices) {
+        const std::string board = board_line(device.values);
+        if (board.empty()) continue;
+        lines.push_back(same_board ? board
+                                   : "board of " + device.label + board.substr(board.find(':')));
+        if (same_board) break;
+    }
+    return lines;
+}
+
 }  // namespace acbus

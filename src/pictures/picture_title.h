@@ -4,6 +4,7 @@
 // values and the board's.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,5 +28,11 @@ std::string board_line(const DesignValues& values);
 // Both lines that are not empty, the device's first.
 std::vector<std::string> parts_lines(const DesignValues& values,
                                      std::optional<std::string_view> device_label);
+
+// The same for the devices on one bus: one device as above; of several, each
+// device's line after its label, then the board's line, or where the devices'
+// board values differ, each device's board line after its label ("board of
+// sram: decoder 8 ns").
+std::vector<std::string> parts_lines(std::span<const DesignDevice> devices);
 
 }  // namespace acbus

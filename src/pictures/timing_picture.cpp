@@ -1,5 +1,7 @@
 #include "pictures/timing_picture.h"
 
+#include <utility>
+
 #include "numbers/whole_number.h"
 #include "pictures/check_pictures.h"
 #include "pictures/diagram_layout.h"
@@ -14,6 +16,11 @@ namespace {
 
 int drawn_wait_states(Single wait_states) {
     return static_cast<int>(*whole_number(wait_states));
+}
+
+// One device, unlabelled, or none: the values given, or none.
+std::vector<DesignDevice> one_device(const DesignValues* values) {
+    return {DesignDevice{std::string(), values ? *values : DesignValues{}}};
 }
 
 }  // namespace
@@ -32,15 +39,54 @@ std::vector<BusCycle> bus_cycles(const TimingTable& table, Single wait_states) {
 }
 
 Diagram timing_diagram(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                       const CheckResults* checks, const DesignValues* values,
+                       std::span<const DeviceChecks> devices,
                        std::optional<std::string_view> title) {
     const std::vector<BusCycle> cycles = bus_cycles(table, wait_states);
+    const bool several = devices.size() > 1;
     std::vector<MemorySide> memories;
-    if (values && has_device(*values))
-        for (const BusCycle& cycle : cycles) memories.push_back(memory_side(cycle, *values));
-    return lay_out_diagram(cycles, memories,
-                           checks ? check_pictures(*checks, cycles) : std::vector<CheckPicture>{},
-                           combination_heading(xtal_mhz, wait_states), title.value_or(""));
+    std::vector<CheckPicture> checks;
+    for (const DeviceChecks& device : devices) {
+        const std::string& label = device.device->label;
+        if (has_device(device.device->values))
+            for (const BusCycle& cycle : cycles) {
+                MemorySide side = memory_side(cycle, device.device->values);
+                if (several)
+                    for (MemoryLane& lane : side.lanes) lane.name = label + " " + lane.name;
+                memories.push_back(std::move(side));
+            }
+        for (CheckPicture& check : check_pictures(device.results, cycles)) {
+            if (several) check.name = label + ": " + check.name;
+            checks.push_back(std::move(check));
+        }
+    }
+    return lay_out_diagram(cycles, memories, checks, combination_heading(xtal_mhz, wait_states),
+                           title.value_or(""));
+}
+
+std::string picture_title(Single xtal_mhz, Single wait_states,
+                          std::span<const DeviceChecks> devices,
+                          std::optional<std::string_view> title) {
+    std::string text = std::string(title.value_or(DEFAULT_PICTURE_TITLE)) + ", " +
+                       combination_heading(xtal_mhz, wait_states);
+    std::vector<DesignDevice> parts;
+    for (const DeviceChecks& device : devices) parts.push_back(*device.device);
+    for (const std::string& line : parts_lines(parts)) text += "; " + line;
+    return text;
+}
+
+std::string timing_svg(Single xtal_mhz, Single wait_states, const TimingTable& table,
+                       std::span<const DeviceChecks> devices,
+                       std::optional<std::string_view> title) {
+    return svg_document(timing_diagram(xtal_mhz, wait_states, table, devices, title),
+                        picture_title(xtal_mhz, wait_states, devices, title));
+}
+
+Diagram timing_diagram(Single xtal_mhz, Single wait_states, const TimingTable& table,
+                       const CheckResults* checks, const DesignValues* values,
+                       std::optional<std::string_view> title) {
+    const std::vector<DesignDevice> device = one_device(values);
+    const DeviceChecks drawn{&device.front(), checks ? *checks : CheckResults{}};
+    return timing_diagram(xtal_mhz, wait_states, table, std::span(&drawn, 1), title);
 }
 
 std::string picture_title(Single xtal_mhz, Single wait_states, const DesignValues* values,

@@ -3,6 +3,7 @@
 // read and write cycle laid out, and as an SVG document.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,19 @@ std::string picture_title(Single xtal_mhz, Single wait_states, const DesignValue
 
 std::string timing_svg(Single xtal_mhz, Single wait_states, const TimingTable& table,
                        const CheckResults* checks = nullptr, const DesignValues* values = nullptr,
+                       std::optional<std::string_view> title = std::nullopt);
+
+// The same for several devices on the bus: each device's checks and memory's
+// side, named by its label when there are more than one, and each device's
+// values in the SVG's <title>.
+Diagram timing_diagram(Single xtal_mhz, Single wait_states, const TimingTable& table,
+                       std::span<const DeviceChecks> devices,
+                       std::optional<std::string_view> title = std::nullopt);
+std::string picture_title(Single xtal_mhz, Single wait_states,
+                          std::span<const DeviceChecks> devices,
+                          std::optional<std::string_view> title);
+std::string timing_svg(Single xtal_mhz, Single wait_states, const TimingTable& table,
+                       std::span<const DeviceChecks> devices,
                        std::optional<std::string_view> title = std::nullopt);
 
 }  // namespace acbus

@@ -13,46 +13,11 @@
 
 #include "batch/batch.h"
 #include "support/command_lines.h"
+#include "support/heap_peak.h"
 #include "support/scripted_console.h"
-
-extern "C" {
-int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
-                                                                  std::size_t),
-                                              void (*free_hook)(const volatile void*));
-std::size_t __sanitizer_get_allocated_size(const volatile void* pointer);
-}
 
 namespace acbus::testing {
 namespace {
-
-// The bytes allocated since counting started, and the most there were.
-std::int64_t allocated_now = 0;
-std::int64_t allocated_peak = 0;
-bool counting = false;
-
-void count_malloc(const volatile void*, std::size_t size) {
-    if (!counting) return;
-    allocated_now += static_cast<std::int64_t>(size);
-    allocated_peak = std::max(allocated_peak, allocated_now);
-}
-
-void count_free(const volatile void* pointer) {
-    if (counting && pointer)
-        allocated_now -= static_cast<std::int64_t>(__sanitizer_get_allocated_size(pointer));
-}
-
-template <class Run>
-std::int64_t peak_heap(Run run) {
-    static const bool installed = [] {
-        return __sanitizer_install_malloc_and_free_hooks(count_malloc, count_free) != 0;
-    }();
-    EXPECT_TRUE(installed);
-    allocated_now = allocated_peak = 0;
-    counting = true;
-    run();
-    counting = false;
-    return allocated_peak;
-}
 
 // Standard output that keeps nothing but its length.
 struct CountingBuffer : std::streambuf {
@@ -155,6 +120,8 @@ std::string thousands(int times) {
 }
 
 const std::string DEVICE = "tACC=150,tCE=150,tOE=60,tDF=50,tWP=100,tDW=50";
+// A second memory on the same bus, with a board value of its own.
+const std::string SECOND_DEVICE = "sram:tAA=70,tOE=35,tWP=50,tDW=30,decoder=5";
 
 // The checks and the solver's answers are computed twice, before and as they
 // are written, as the timings are: none is held, nor the fault of one, nor a
@@ -182,21 +149,26 @@ TEST(BatchMemory, ADesignRunTakesTheSameHeapForManyAnswersAsForFew) {
          {"--solve", "-w", "0,1", "--tolerance", "100ppm", "--xtal-max", "40"},
          {"--solve", "-w", "0-99", "--tolerance", "100ppm", "--xtal-max", "40"}},
     };
+    // One memory, and two on one bus, whose answers come with the bus's.
+    const std::vector<std::vector<std::string>> device_sets = {
+        {"--device", DEVICE}, {"--device", DEVICE, "--device", SECOND_DEVICE}};
     for (const Case& c : cases) {
-        for (const char* format : {"table", "csv", "json"}) {
-            SCOPED_TRACE(std::string(c.what) + ", " + format);
-            const auto run = [&](std::vector<std::string> arguments) {
-                for (const char* more : {"--device", DEVICE.c_str(), "--format", format})
-                    arguments.push_back(more);
-                return measure_run(arguments);
-            };
-            const Measured few = run(c.few);
-            const Measured many = run(c.many);
-            EXPECT_EQ(few.status, many.status);
-            EXPECT_LE(many.status, 1);
-            // An answer held would take some 100 bytes, a fault some 70.
-            EXPECT_LT(many.peak - few.peak, 4 * KB) << few.peak << " then " << many.peak;
-        }
+        for (const auto& devices : device_sets)
+            for (const char* format : {"table", "csv", "json"}) {
+                SCOPED_TRACE(std::string(c.what) + ", " + format + ", " +
+                             std::to_string(devices.size() / 2) + " devices");
+                const auto run = [&](std::vector<std::string> arguments) {
+                    arguments.insert(arguments.end(), devices.begin(), devices.end());
+                    for (const char* more : {"--format", format}) arguments.push_back(more);
+                    return measure_run(arguments);
+                };
+                const Measured few = run(c.few);
+                const Measured many = run(c.many);
+                EXPECT_EQ(few.status, many.status);
+                EXPECT_LE(many.status, 1);
+                // An answer held would take some 100 bytes, a fault some 70.
+                EXPECT_LT(many.peak - few.peak, 4 * KB) << few.peak << " then " << many.peak;
+            }
     }
 }
 
@@ -204,7 +176,8 @@ TEST(BatchMemory, ADesignRunHoldsNoneOfItsFaults) {
     for (const bool solve : {false, true}) {
         SCOPED_TRACE(solve ? "--solve" : "checks");
         const auto run = [&](int crystals) {
-            std::vector<std::string> arguments = {"-x", zeros(crystals), "--device", DEVICE};
+            std::vector<std::string> arguments = {"-x",   zeros(crystals), "--device",
+                                                  DEVICE, "--device",      SECOND_DEVICE};
             if (solve)
                 arguments.push_back("--solve");
             else

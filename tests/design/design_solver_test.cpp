@@ -203,6 +203,51 @@ TEST(FastestCrystal, ReachesBothEndsOfTheSearch) {
     EXPECT_FALSE(none.binding->passes);
 }
 
+// The bus's fastest crystal from each device's answer is the one the search
+// over all the devices' checks finds: the slower device's, its check and what
+// stops a faster crystal, the device of each, at the bound and with none.
+TEST(FastestCrystal, TheBusTakesTheSlowestOfItsDevicesAnswers) {
+    const auto on_bus = [](std::vector<DesignValues> values) {
+        std::vector<DesignDevice> devices;
+        for (const DesignValues& v : values) devices.push_back({"device", v});
+        return devices;
+    };
+    const CrystalSearch band{{100, 1000000}, FASTEST_CRYSTAL_KHZ};
+    const std::vector<std::vector<DesignDevice>> buses = {
+        on_bus({device({{tACC, "150"}, {tOE, "60"}, {tDF, "50"}}),
+                device({{tACC, "70"}, {tWP, "50"}, {decoder, "8"}})}),
+        on_bus({device({{tWP, "50"}}), device({{tACC, "150"}})}),
+        on_bus({device({{tDF, "0"}}), device({{tDF, "0"}})}),
+        on_bus({device({{tACC, "70"}}), device({{tACC, "1E7"}})}),
+    };
+    for (const CrystalSearch& search : {CrystalSearch{}, band})
+        for (const std::vector<DesignDevice>& devices : buses)
+            for (int wait = 0; wait <= 2; ++wait) {
+                const Single wait_states = single_from_integer(wait);
+                std::vector<FastestCrystal> each;
+                for (std::size_t d = 0; d < devices.size(); ++d)
+                    each.push_back(
+                        fastest_crystal(wait_states, std::span(devices).subspan(d, 1), search));
+                const FastestCrystal searched = fastest_crystal(wait_states, devices, search);
+                const FastestCrystal taken =
+                    bus_fastest_crystal(wait_states, devices, each, search);
+                SCOPED_TRACE(std::to_string(wait) + " wait states");
+                EXPECT_EQ(taken.khz, searched.khz);
+                EXPECT_EQ(taken.at_crystal_limit, searched.at_crystal_limit);
+                ASSERT_EQ(taken.binding.has_value(), searched.binding.has_value());
+                if (taken.binding) {
+                    EXPECT_EQ(taken.binding->check, searched.binding->check);
+                    EXPECT_EQ(taken.binding->margin_ns, searched.binding->margin_ns);
+                    EXPECT_EQ(taken.binding_device, searched.binding_device);
+                }
+                ASSERT_EQ(taken.limited_by.has_value(), searched.limited_by.has_value());
+                if (taken.limited_by) {
+                    EXPECT_EQ(taken.limited_by->check, searched.limited_by->check);
+                    EXPECT_EQ(taken.limited_by_device, searched.limited_by_device);
+                }
+            }
+}
+
 TEST(Solver, RaisesTheFaultsOfTheCalculation) {
     const DesignValues values = device({{tACC, "150"}});
     const std::vector<Single> counts = zero_to_fifteen();

@@ -234,6 +234,12 @@ rows = json.load(open("out"))
 tosc = [r for r in rows if r["parameter"] == "TOSC"][0]
 sys.exit(0 if tosc["ns"] == "%1000.0" and rows[1]["ns"] == "%2000.0" else 1)' ||
     fail "an overflowed field in json"
+# The page's timing table shows it as the screen does: at 16 MHz and 6 wait
+# states TLHLH = 4 TOSC + 12 TOSC = 1000 ns, one place too wide.
+run -x 16 -w 6 --format html
+expect_eq "an overflowed field in the page's timing table" \
+    "$(grep -o '<td>TLHLH</td><td class="number">[^<]*</td>' out)" \
+    '<td>TLHLH</td><td class="number">%1000.0</td>'
 
 # exact_ns is the shortest text that reads back, in exponent form where that
 # is shorter: TOSC at 10^-6 MHz is 10^9 ns.

@@ -31,9 +31,9 @@ expect_runs() {
         expect_eq "standard error of $what" "$(cat err)" "$expected_err"
     done
 }
-checks_csv="xtal_mhz,wait_states,check,available_ns,required_ns,margin_ns,result,mended_by_wait_states,xtal_worst_mhz"
-fewest_csv="xtal_mhz,wait_states,check,margin_ns,needed_for,xtal_worst_mhz"
-fastest_csv="wait_states,xtal_mhz,check,margin_ns,limited_by,xtal_worst_mhz"
+checks_csv="xtal_mhz,wait_states,check,available_ns,required_ns,margin_ns,result,mended_by_wait_states,device,xtal_worst_mhz"
+fewest_csv="xtal_mhz,wait_states,check,margin_ns,needed_for,device,xtal_worst_mhz"
+fastest_csv="wait_states,xtal_mhz,check,margin_ns,limited_by,device,xtal_worst_mhz"
 
 # --- the example EPROM at 16 MHz and 0 wait states ---------------------------
 # TAVDV 132.5, TRLDV 40.5, TRHDZ 62.5 against 150, 150, 60 and 50.
@@ -89,18 +89,18 @@ run -x 16 -w 0 --device tACC=120 --board latch=5,buffer=7.5 --format csv
 expect_eq "status of a margin of 0" "$status" 0
 expect_eq "csv of a margin of 0" "$(tr -d '\r' <out)" \
 "$checks_csv
-16,0,address access,120,120,0,pass,yes,16"
+16,0,address access,120,120,0,pass,yes,device,16"
 
 # The times are the shortest texts that read back, in exponent form where
 # that is shorter.
 expect_runs \
     "a part of 10^9 ns in csv" 1 \
 "$checks_csv
-16,0,address access,132.5,1e+09,-999999867.5,fail,yes,16" "" \
+16,0,address access,132.5,1e+09,-999999867.5,fail,yes,device,16" "" \
     "-x 16 -w 0 --device tACC=1E9 --format csv" \
     "a part of 1.92 x 10^9 ns in json" 1 \
 '[
-  {"xtal_mhz": 16, "wait_states": 0, "check": "address access", "available_ns": 132.5, "required_ns": 1.92e+09, "margin_ns": -1919999867.5, "result": "fail", "mended_by_wait_states": "yes", "xtal_worst_mhz": 16}
+  {"xtal_mhz": 16, "wait_states": 0, "check": "address access", "available_ns": 132.5, "required_ns": 1.92e+09, "margin_ns": -1919999867.5, "result": "fail", "mended_by_wait_states": "yes", "device": "device", "xtal_worst_mhz": 16}
 ]' "" \
     "-x 16 -w 0 --device tACC=1920000000 --format json"
 
@@ -131,19 +131,19 @@ PYTHON
 expect_runs \
     "a margin of exactly 0 in fixed point: 132.5 - 2^-20 - 15 x 2^-20" 0 \
 "$checks_csv
-16,0,chip-enable access,132.49998474121094,132.49998474121094,0,pass,yes,16" "" \
+16,0,chip-enable access,132.49998474121094,132.49998474121094,0,pass,yes,device,16" "" \
     "-x 16 -w 0 --device tCE=132.4999847412109375 --board latch=9.5367431640625E-7,decoder=1.430511474609375E-5 --format csv" \
     "a latch of 2^-23 + 2^-46, 29 binary exponents below tAW: 142.5 - 2^-23 - 2^-46 rounds to even, 42.5 - 2^-23 - 2^-46 is exact" 0 \
 "$checks_csv
-16,0,address to end of write,142.4999998807907,100,42.499999880790696,pass,yes,16" "" \
+16,0,address to end of write,142.4999998807907,100,42.499999880790696,pass,yes,device,16" "" \
     "-x 16 -w 0 --device tAW=100 --board latch=1.192093037616359652020037174224853515625E-7 --format csv" \
     "the same latch 28 binary exponents below tAW: 82.5 - 2^-23 - 2^-46 is exact" 0 \
 "$checks_csv
-16,0,address to end of write,142.4999998807907,60,82.4999998807907,pass,yes,16" "" \
+16,0,address to end of write,142.4999998807907,60,82.4999998807907,pass,yes,device,16" "" \
     "-x 16 -w 0 --device tAW=60 --board latch=1.192093037616359652020037174224853515625E-7 --format csv" \
     "a latch of 14073749 / 2^46 (the Single of 2E-7), its top bit 2^-23" 0 \
 "$checks_csv
-16,0,address access,132.4999998,132,0.49999979999999766,pass,yes,16" "" \
+16,0,address access,132.4999998,132,0.49999979999999766,pass,yes,device,16" "" \
     "-x 16 -w 0 --device tACC=132 --board latch=2E-7 --format csv" \
     "a fixed-point sum that crosses 0: -749143 / 2^20 + 4494217 / 2^20 - 9671407 / 2^83" 0 \
 "70 MHz, 0 wait states, times in ns
@@ -174,19 +174,19 @@ address access      132.2     100.0    32.2  pass    yes
 expect_runs \
     "a data hold 2.5 ns short" 1 \
 "$checks_csv
-16,0,data hold,37.5,40,-2.5,fail,no,16" "" \
+16,0,data hold,37.5,40,-2.5,fail,no,device,16" "" \
     "-x 16 -w 0 --device tDH=40 --format csv" \
     "the same hold mended by a buffer of at least 2.5 ns, its max as large" 0 \
 "$checks_csv
-16,0,data hold,40,40,0,pass,no,16" "" \
+16,0,data hold,40,40,0,pass,no,device,16" "" \
     "-x 16 -w 0 --device tDH=40 --board buffer=2.5,buffer_min=2.5 --format csv" \
     "a write recovery 2.5 ns short" 1 \
 "$checks_csv
-16,0,write recovery,52.5,55,-2.5,fail,no,16" "" \
+16,0,write recovery,52.5,55,-2.5,fail,no,device,16" "" \
     "-x 16 -w 0 --device tWR=55 --board latch=5 --format csv" \
     "the same recovery mended by a latch of at least 3 ns" 0 \
 "$checks_csv
-16,0,write recovery,55.5,55,0.5,pass,no,16" "" \
+16,0,write recovery,55.5,55,0.5,pass,no,device,16" "" \
     "-x 16 -w 0 --device tWR=55 --board latch=5,latch_min=3 --format csv" \
     "a buffer that floats later than RD# allows, after the memory's float" 1 \
 "16 MHz, 0 wait states, times in ns
@@ -198,8 +198,8 @@ buffer float       62.5      70.0    -7.5  fail    no
     "-x 16 -w 0 --device tDF=50 --board buffer_float=70" \
     "a buffer that floats in time" 0 \
 "$checks_csv
-16,0,output float,62.5,50,12.5,pass,no,16
-16,0,buffer float,62.5,60,2.5,pass,no,16" "" \
+16,0,output float,62.5,50,12.5,pass,no,device,16
+16,0,buffer float,62.5,60,2.5,pass,no,device,16" "" \
     "-x 16 -w 0 --device tDF=50 --board buffer_float=60 --format csv" \
     "READY of 45 ns: in time after the address, late after ALE" 1 \
 "16 MHz, 1 wait state, times in ns
@@ -212,9 +212,9 @@ READY from ALE           40.0      45.0    -5.0  fail    no
     "-x 16 -w 1 --device tACC=250 --board ready=45" \
     "READY through the latch and the decoder: 50 - 15 and 40 - 15" 1 \
 "$checks_csv
-16,1,address access,252.5,250,2.5,pass,yes,16
-16,1,READY from address,35,30,5,pass,no,16
-16,1,READY from ALE,25,30,-5,fail,no,16" "" \
+16,1,address access,252.5,250,2.5,pass,yes,device,16
+16,1,READY from address,35,30,5,pass,no,device,16
+16,1,READY from ALE,25,30,-5,fail,no,device,16" "" \
     "-x 16 -w 1 --device tACC=250 --board ready=30,latch=5,decoder=10 --format csv" \
     "no count of wait states mends READY from ALE" 1 \
 "XTAL FREQ  WAIT STATES  least margin    margin ns  needed for
@@ -239,11 +239,11 @@ expect_eq "the table as wide as its widest answer" "$(cat out)" " XTAL FREQ  WAI
 run --solve -x 16 --device tACC=250,tDF=70 --format csv
 expect_eq "status when no count mends" "$status" 1
 expect_eq "the check that no count mends" "$(tr -d '\r' <out)" "$fewest_csv
-16,,output float,-7.5,,16"
+16,,output float,-7.5,,device,16"
 run -x 16 -w 0-15 --device tDF=70 --format csv
 expect_eq "status of a float check at every count" "$status" 1
 expect_eq "the float check fails at every count, not mended" \
-    "$(tr -d '\r' <out | tail -n +2 | cut -d, -f6- | sort -u)" "-7.5,fail,no,16"
+    "$(tr -d '\r' <out | tail -n +2 | cut -d, -f6- | sort -u)" "-7.5,fail,no,device,16"
 
 # The example EPROM at 12, 16 and 20 MHz: TRLDV at 12 MHz is 61.33333587646484375
 # (1.3 over 60); at 16 MHz TRLDV is 40.5 and needs a wait state, and TRHDZ (62.5)
@@ -271,23 +271,23 @@ expect_eq "the fewest wait states of the example EPROM" "$(cat out)" \
 expect_runs \
     "a tie of two least margins names the first check" 0 \
 "$fewest_csv
-16,0,address access,0,,16" "" \
+16,0,address access,0,,device,16" "" \
     "--solve -x 16 --device tACC=120,tCE=120 --board latch=5,buffer=7.5 --format csv" \
     "a tie of two least margins in fixed point names the first check" 0 \
 "$fewest_csv
-16,0,address access,32.5,,16" "" \
+16,0,address access,32.5,,device,16" "" \
     "--solve -x 16 --device tACC=100,tCE=100 --board latch=1E-18 --format csv" \
     "the least of three adjacent counts that passes" 0 \
 "$fewest_csv
-50,.05,output enable,0,output enable,50" "" \
+50,.05,output enable,0,output enable,device,50" "" \
     "--solve -x 50 -w 0.050000000745058059692,0.050000004470348358154,0.050000008195638656616 --device tOE=2.384185791015625E-7 --format csv" \
     "the count needed for the least margin of those that fail one count below" 0 \
 "$fewest_csv
-16,3,output float,0,address access,16" "" \
+16,3,output float,0,address access,device,16" "" \
     "--solve -x 16 --device tACC=500,tOE=300,tDF=62.5 --format csv" \
     "the count tried below the answer, not the one below it" 0 \
 "$fewest_csv
-16,5,output float,0,address access,16" "" \
+16,5,output float,0,address access,device,16" "" \
     "--solve -x 16 -w 9,0,5,2 --device tACC=500,tOE=300,tDF=62.5 --format csv" \
     "15 wait states, the most tried when --wait gives none: 132.5 + 15 x 125" 0 \
 "XTAL FREQ  WAIT STATES  least margin    margin ns  needed for
@@ -304,7 +304,7 @@ expect_runs \
 run --solve -w 0 --device tACC=150 --format csv
 expect_eq "status of the fastest crystal" "$status" 0
 expect_eq "the fastest crystal for 150 ns" "$(tr -d '\r' <out)" "$fastest_csv
-0,14.634,address access,0.002044677734375,address access,14.634"
+0,14.634,address access,0.002044677734375,address access,device,14.634"
 # The bound, by the program's own timings on both sides of it.
 run -x 14.634,14.635 -w 0 --format csv
 python3 - <<'PYTHON' || fail "the fastest crystal's bound by the timings"
@@ -342,7 +342,7 @@ import json, sys
 rows = json.load(open("out"))
 sys.exit(0 if rows == [{"wait_states": 0, "xtal_mhz": None, "check": "address access",
                         "margin_ns": 2999944.75 - 1e7, "limited_by": None,
-                        "xtal_worst_mhz": None}] else 1)
+                        "device": "device", "xtal_worst_mhz": None}] else 1)
 PYTHON
 
 # --- the crystal's tolerance and the crystal limit -----------------------------
@@ -357,7 +357,7 @@ run -x 20 -w 1 --device "@$examples/eprom-150ns.txt" --tolerance 100ppm --format
 expect_eq "status of 100 ppm on 20 MHz" "$status" 1
 expect_eq "100 ppm on 20 MHz checks exactly 20.002 MHz" "$(tr -d '\r' <out | cut -d, -f2-)" \
     "$(cat checks-at-20.002)"
-expect_eq "the crystal checked at 100 ppm" "$(tr -d '\r' <out | cut -d, -f1,9 | sort -u)" \
+expect_eq "the crystal checked at 100 ppm" "$(tr -d '\r' <out | cut -d, -f1,10 | sort -u)" \
     "20,20.002
 xtal_mhz,xtal_worst_mhz"
 # Without wait states nothing passes at 20 MHz; with one only the float time,
@@ -378,11 +378,11 @@ output float             50.0      50.0    -0.1  fail    no
     "-x 20 -w 1 --device @$examples/eprom-150ns.txt --tolerance 100ppm" \
     "no count serves the band of 20 MHz" 1 \
 "$fewest_csv
-20,,output float,-0.005001068115234375,,20.002" "" \
+20,,output float,-0.005001068115234375,,eprom-150ns,20.002" "" \
     "--solve -x 20 --device @$examples/eprom-150ns.txt --tolerance 100ppm --format csv" \
     "the fastest nominal crystal of 100 ppm" 0 \
 "$fastest_csv
-1,19.998,output float,3.814697265625e-06,output float,19.999998" "" \
+1,19.998,output float,3.814697265625e-06,output float,eprom-150ns,19.999998" "" \
     "--solve -w 1 --device @$examples/eprom-150ns.txt --tolerance 100ppm --format csv" \
     "the band's fastest crystal in the solver's table" 0 \
 "WAIT STATES  fastest XTAL  least margin  margin ns  limited by       checked at
@@ -411,7 +411,7 @@ expect_runs \
     "--solve -w 0,1 --device tACC=10,tOE=5 --xtal-max 50" \
     "the crystal limit in json" 0 \
 '[
-  {"wait_states": 1, "xtal_mhz": 50, "check": "output enable", "margin_ns": 33, "limited_by": "crystal limit", "xtal_worst_mhz": 50}
+  {"wait_states": 1, "xtal_mhz": 50, "check": "output enable", "margin_ns": 33, "limited_by": "crystal limit", "device": "device", "xtal_worst_mhz": 50}
 ]' "" \
     "--solve -w 1 --device tACC=10,tOE=5 --xtal-max=50 --format json"
 # The page plots up to the bound too, and names the crystal checked.
@@ -431,6 +431,86 @@ grep -q '<td class="work">TOSC = 49.8</td>' out ||
 grep -q '<td class="work">3·TOSC − 55 + 2·TOSC·n = 149.3 − 55 + 99.5 = 193.8</td>' out ||
     fail "the page's work of TAVDV max at the crystal checked"
 
+# --- several memories on one bus -----------------------------------------------
+# At 12.5 MHz TOSC is 80 exactly. The EPROM: TRLDV = 80 - 22 = 58 misses its
+# 60 ns output enable at 0 wait states and has 218 at 1, where TRHDZ = TOSC = 80
+# leaves its 50 ns float 30. The SRAM passes at 0: its least margin is the write
+# pulse, TWLWH = 80 - 20 = 60 against 50. The bus takes the EPROM's 1, at which
+# the SRAM's least margin (55 of its float and hold) is above the EPROM's 30,
+# needed for the EPROM's output enable, the one check of both that fails at 0.
+# The fastest crystals: the EPROM's TOSC - 22 >= 60 allows 12.195 MHz at 0 and
+# TOSC >= 50 20 MHz at 1; the SRAM's TOSC - 20 >= 50 allows 14.285 MHz at 0 and
+# 5 TOSC - 55 >= 70 (TAVDV with a wait state) 40 MHz at 1: the bus the slower,
+# limited by what fails 0.001 MHz above it, a check of the EPROM's.
+# The board values a device gives hold for it in place of --board's: TAVDV
+# 132.5 less the EPROM's own latch of 20 and the board's buffer of 2, and the
+# SRAM's less the board's latch of 5 and the same buffer.
+expect_runs \
+    "the fewest wait states of an EPROM and an SRAM: the bus takes the larger count" 0 \
+"XTAL FREQ  device       WAIT STATES  least margin               margin ns  needed for
+ 12.5 MHz  eprom-150ns            1  output float                    30.0  output enable
+ 12.5 MHz  sram-70ns              0  write pulse                     10.0
+ 12.5 MHz  board                  1  eprom-150ns: output float       30.0  eprom-150ns: output enable" "" \
+    "--solve -x 12.5 --device @$examples/eprom-150ns.txt --device @$examples/sram-70ns.txt" \
+    "the fastest crystals of an EPROM and an SRAM: the bus takes the slower" 0 \
+"WAIT STATES  device       fastest XTAL  least margin                margin ns  limited by
+          0  eprom-150ns    12.195 MHz  output enable                     0.0  output enable
+          0  sram-70ns      14.285 MHz  write pulse                       0.0  write pulse
+          0  board          12.195 MHz  eprom-150ns: output enable        0.0  eprom-150ns: output enable
+          1  eprom-150ns        20 MHz  output float                      0.0  output float
+          1  sram-70ns          40 MHz  address access                    0.0  address access
+          1  board              20 MHz  eprom-150ns: output float         0.0  eprom-150ns: output float" "" \
+    "--solve -w 0,1 --device @$examples/eprom-150ns.txt --device @$examples/sram-70ns.txt" \
+    "the same in json, the bus's row named board" 0 \
+'[
+  {"wait_states": 1, "xtal_mhz": 20, "check": "output float", "margin_ns": 0, "limited_by": "output float", "device": "eprom-150ns", "xtal_worst_mhz": 20},
+  {"wait_states": 1, "xtal_mhz": 40, "check": "address access", "margin_ns": 0, "limited_by": "address access", "device": "sram-70ns", "xtal_worst_mhz": 40},
+  {"wait_states": 1, "xtal_mhz": 20, "check": "eprom-150ns: output float", "margin_ns": 0, "limited_by": "eprom-150ns: output float", "device": "board", "xtal_worst_mhz": 20}
+]' "" \
+    "--solve -w 1 --device @$examples/eprom-150ns.txt --device @$examples/sram-70ns.txt --format json" \
+    "a device with no answer leaves the bus without one" 1 \
+"XTAL FREQ  device  WAIT STATES  least margin        margin ns  needed for
+   16 MHz  eprom             1  address access          107.5  address access
+   16 MHz  slow           none  output float             -7.5
+   16 MHz  board          none  slow: output float       -7.5" "" \
+    "--solve -x 16 --device eprom:tACC=150 --device slow:tDF=70" \
+    "a block of checks for each device under the combination's heading" 1 \
+"16 MHz, 0 wait states, times in ns
+device eprom
+check           available  required  margin  result  mended
+address access      132.5     150.0   -17.5  fail    yes
+
+device sram
+check           available  required  margin  result  mended
+address access      132.5      70.0    62.5  pass    yes
+write pulse          42.5      50.0    -7.5  fail    yes
+
+16 MHz, 0 wait states, eprom: fail: address access
+16 MHz, 0 wait states, sram: fail: write pulse" "" \
+    "-x 16 -w 0 --device eprom:tACC=150 --device sram:tAA=70,tWP=50" \
+    "a device's own latch in place of the board's, the board's buffer for both" 1 \
+"$checks_csv
+16,0,address access,110.5,150,-39.5,fail,yes,eprom,16
+16,0,address access,125.5,70,55.5,pass,yes,sram,16" "" \
+    "-x 16 -w 0 --device eprom:tACC=150,latch=20 --device sram:tAA=70 --board latch=5,buffer=2 --format csv" \
+    "one device that passes and one that fails: the status is 1" 1 \
+"$checks_csv
+16,1,address access,257.5,150,107.5,pass,yes,eprom,16
+16,1,write pulse,167.5,200,-32.5,fail,yes,sram,16" "" \
+    "-x 16 -w 1 --device eprom:tACC=150 --device sram:tWP=200 --format csv"
+# Without a label: a file's name without its extension, else device, device2.
+printf 'tDF = 50\n' >float.txt
+expect_runs "the labels of devices given without one" 1 \
+"$checks_csv
+16,0,address access,132.5,150,-17.5,fail,yes,device,16
+16,0,output float,62.5,50,12.5,pass,no,float,16
+16,0,output enable,40.5,35,5.5,pass,yes,device2,16" "" \
+    "-x 16 -w 0 --device tACC=150 --device @float.txt --device tOE=35 --format csv" \
+    "a file's device under a label of its own" 0 \
+"$checks_csv
+16,0,output float,62.5,50,12.5,pass,no,code,16" "" \
+    "-x 16 -w 0 --device code:@float.txt --format csv"
+
 # --- CSV and JSON of every kind through real parsers --------------------------
 run -x 12,16 -w 0,1 --device "@$examples/sram-70ns.txt" --board latch=10,decoder=10,buffer=8 \
     --format csv
@@ -447,7 +527,7 @@ if raw.count("\r\n") != raw.count("\n"):
 rows = list(csv.DictReader(raw.splitlines(keepends=True)))
 objects = json.load(open("checks.json"))
 fields = ["xtal_mhz", "wait_states", "check", "available_ns", "required_ns", "margin_ns",
-          "result", "mended_by_wait_states", "xtal_worst_mhz"]
+          "result", "mended_by_wait_states", "device", "xtal_worst_mhz"]
 if list(rows[0].keys()) != fields or any(list(o.keys()) != fields for o in objects):
     problems.append("fields")
 if len(rows) != 4 * 11 or len(objects) != len(rows):
@@ -524,9 +604,9 @@ run -x 16 -w 1 --device @windows.txt --format csv
 expect_eq "status of a CR LF device file" "$status" 0
 expect_eq "the checks of a CR LF device file" "$(tr -d '\r' <out)" \
 "$checks_csv
-16,1,address access,257.5,150,107.5,pass,yes,16
-16,1,output enable,165.5,60,105.5,pass,yes,16
-16,1,output float,62.5,50,12.5,pass,no,16"
+16,1,address access,257.5,150,107.5,pass,yes,windows,16
+16,1,output enable,165.5,60,105.5,pass,yes,windows,16
+16,1,output float,62.5,50,12.5,pass,no,windows,16"
 expect_eq "nothing on standard error for a CR LF device file" "$(cat err)" ""
 
 # --- lists that could never be held ------------------------------------------
@@ -623,7 +703,7 @@ def manual_examples():
 
 problems = []
 for where, examples, count in (("--help", help_examples(), 3), ("README", readme_examples(), 2),
-                               ("manual page", manual_examples(), 3)):
+                               ("manual page", manual_examples(), 4)):
     if len(examples) != count:
         problems.append(f"{where}: {len(examples)} examples, not {count}")
     for command, shown in examples:
@@ -648,13 +728,20 @@ check_usage() {  # message, arguments...
     expect_eq "message of: $*" "$(cat err)" "acbus: $message"
     expect_eq "nothing on standard output for: $*" "$(wc -c <out)" 0
 }
-check_usage '--device name "tXYZ" is not a device value (see acbus --help)' \
+check_usage '--device name "tXYZ" is not a device or board value (see acbus --help)' \
     -x 16 -w 0 --device tXYZ=5
 check_usage '--device tACC is given twice (as "tAA")' -x 16 -w 0 --device tACC=150,tAA=150
+check_usage '--device label "sram" is given twice' -x 16 -w 0 --device sram:tAA=70 \
+    --device sram:tAA=55
+check_usage '--device label "float" is given twice' -x 16 -w 0 --device @float.txt \
+    --device float:tDF=20
+check_usage '--device label "my sram" may hold only letters, digits, - and _, at most 64 of them' -x 16 -w 0 \
+    --device "my sram:tAA=70"
+check_usage '--device sram: tACC has no value' -x 16 -w 0 --device tACC=150 --device sram:tAA
 check_usage '--device tOE value "-60" is negative' -x 16 -w 0 --device tACC=150,tOE=-60
 check_usage '--device tOE has no value' -x 16 -w 0 --device tACC=150,tOE=
 check_usage '--device tACC value "e5" has no digit before its exponent' -x 16 -w 0 --device tACC=e5
-check_usage '--device name "t\eOE\x07" is not a device value (see acbus --help)' \
+check_usage '--device name "t\eOE\x07" is not a device or board value (see acbus --help)' \
     -x 16 -w 0 --device $'t\eOE\a=5'
 check_usage '--device needs a value (see acbus --help)' -x 16 -w 0 --device
 check_usage '--solve needs --device (see acbus --help)' --solve -x 16
@@ -770,20 +857,20 @@ check_usage '--board file "wide.txt" line 2 is longer than 1 KiB' \
 head -c 1000 /dev/zero >nul.txt
 nuls=$(printf '\\x00%.0s' {1..60})
 LC_ALL=C.UTF-8 check_usage \
-    "--device file \"nul.txt\" line 1: name \"$nuls…\" is not a device value (see acbus --help)" \
+    "--device file \"nul.txt\" line 1: name \"$nuls…\" is not a device or board value (see acbus --help)" \
     -x 16 -w 0 --device @nul.txt
 long_name=$(head -c 100000 /dev/zero | tr '\0' 'n')
 LC_ALL=C run -x 16 -w 0 --device "$long_name=5"
 expect_eq "status of a name of 100,000 characters" "$status" 2
 expect_eq "message of a name of 100,000 characters" "$(cat err)" \
-    "acbus: --device name \"${long_name:0:60}...\" is not a device value (see acbus --help)"
+    "acbus: --device name \"${long_name:0:60}...\" is not a device or board value (see acbus --help)"
 # Two device files of an editor that starts each with a byte-order mark, one
 # after the other: the second mark stands visibly before its name.
 printf '\xef\xbb\xbftACC = 150\n' >first.txt
 printf '\xef\xbb\xbftDF = 50\n' >second.txt
 cat first.txt second.txt >both.txt
 LC_ALL=C.UTF-8 check_usage \
-    '--device file "both.txt" line 2: name "\u{FEFF}tDF" is not a device value (see acbus --help)' \
+    '--device file "both.txt" line 2: name "\u{FEFF}tDF" is not a device or board value (see acbus --help)' \
     -x 16 -w 0 --device @both.txt
 
 # A fault of the calculation, as in batch use.

@@ -236,6 +236,33 @@ TEST(DiagramLayout, TheMemorysLanesStandBetweenTheChipsAndTheChecks) {
               SIGNAL_COUNT + 3u);
 }
 
+// Two memories on one bus: each has its lanes and its checks, in the order
+// given, each named by its label.
+TEST(DiagramLayout, EachMemoryOnTheBusHasItsLanesAndChecksUnderItsLabel) {
+    const Single xtal = single_from_integer(16);
+    const Single wait = single_from_integer(0);
+    DesignDevice eprom{"eprom", {}};
+    eprom.values[DesignValue::tACC] = single_from_integer(150);
+    DesignDevice sram{"sram", {}};
+    sram.values[DesignValue::tWP] = single_from_integer(50);
+    const TimingTable table = computed_timing_table(xtal, wait);
+    const std::vector<DeviceChecks> devices = {{&eprom, checks_at(xtal, wait, eprom.values)},
+                                               {&sram, checks_at(xtal, wait, sram.values)}};
+    const Diagram diagram = timing_diagram(xtal, wait, table, devices);
+    ASSERT_EQ(diagram.cycles.size(), 2u);
+    const std::vector<std::vector<std::string>> expected = {
+        {"eprom latched address", "eprom CE#", "eprom OE#", "eprom data out",
+         "sram latched address", "sram CE#", "sram OE#", "sram data out", "eprom: address access"},
+        {"eprom latched address", "eprom CE#", "eprom WE#", "sram latched address", "sram CE#",
+         "sram WE#", "sram: write pulse"}};
+    for (std::size_t c = 0; c < 2; ++c) {
+        std::vector<std::string> names;
+        for (std::size_t i = SIGNAL_COUNT; i < diagram.cycles[c].lanes.size(); ++i)
+            names.push_back(diagram.cycles[c].lanes[i].name.text);
+        EXPECT_EQ(names, expected[c]);
+    }
+}
+
 // A changing stretch is hatched across its band, within its outline.
 TEST(DiagramLayout, AChangingStretchIsHatchedWithinItsOutline) {
     int hatched = 0;

@@ -24,15 +24,16 @@ Single whole(int value) {
 }
 
 std::string section(SectionIds& ids, Single xtal_mhz, Single wait_states) {
-    return html_section(ids, xtal_mhz, wait_states, computed_timing_table(xtal_mhz, wait_states),
-                        std::nullopt);
+    return html_section(ids, xtal_mhz, wait_states, computed_timing_table(xtal_mhz, wait_states));
 }
 
 std::string section_with(Single xtal_mhz, const DesignValues& values) {
     SectionIds ids;
     const CheckResults results = checks_at(xtal_mhz, whole(0), values);
+    const DesignDevice device{"device", values};
+    const SectionChecks checks{device, results, fastest_crystal(whole(0), values).khz};
     return html_section(ids, xtal_mhz, whole(0), computed_timing_table(xtal_mhz, whole(0)),
-                        SectionChecks{values, results, fastest_crystal(whole(0), values).khz});
+                        std::span(&checks, 1));
 }
 
 std::string id_of(const std::string& section) {
@@ -119,6 +120,30 @@ TEST(HtmlPage, AResultCellIsClassedAsItReads) {
     EXPECT_EQ(count_of(page, "<td class=\"pass\">pass</td>"), 1u);
 }
 
+// Two memories on one bus: each its values, its check table and its plots,
+// each named by its label.
+TEST(HtmlPage, EachMemoryOnTheBusHasItsChecksUnderItsLabel) {
+    DesignDevice eprom{"eprom", {}};
+    eprom.values[DesignValue::tACC] = whole(150);
+    DesignDevice sram{"sram", {}};
+    sram.values[DesignValue::tWP] = whole(50);
+    sram.values[DesignValue::decoder] = whole(5);
+    const CheckResults eprom_checks = checks_at(whole(16), whole(0), eprom.values);
+    const CheckResults sram_checks = checks_at(whole(16), whole(0), sram.values);
+    const std::vector<SectionChecks> checks = {{eprom, eprom_checks, std::nullopt},
+                                               {sram, sram_checks, std::nullopt}};
+    SectionIds ids;
+    const std::string page =
+        html_section(ids, whole(16), whole(0), computed_timing_table(whole(16), whole(0)), checks);
+    for (const char* part :
+         {"<td>eprom: device tACC</td>", "<td>sram: device tWP</td>",
+          "<td>sram: board decoder</td>", "<h3>Design checks: eprom</h3>",
+          "<h3>Design checks: sram</h3>", "<h3>Available time against the crystal: eprom</h3>",
+          "<h3>Available time against the crystal: sram</h3>"})
+        EXPECT_EQ(count_of(page, part), 1u) << part;
+    EXPECT_EQ(count_of(page, "<figure>"), 2u);
+}
+
 TEST(HtmlPage, APlotsCaptionNamesADotOnlyWhereOneIsDrawn) {
     DesignValues values;
     values[DesignValue::tACC] = whole(100);
@@ -167,16 +192,31 @@ TEST(HtmlPage, EachCyclePrintsOnAPageOfItsOwnTurnedWhereItIsWide) {
 // The page's head: the title given, as text, and the parts under it.
 TEST(HtmlPage, TheHeadHoldsTheTitleAsTextAndTheParts) {
     EXPECT_NE(html_head().find("<title>Bus timings of the 8XC196KC</title>"), std::string::npos);
-    DesignValues values;
+    std::vector<DesignDevice> devices = {{"device", {}}};
+    DesignValues& values = devices[0].values;
     values[DesignValue::tACC] = whole(150);
     values[DesignValue::latch] = whole(10);
-    const std::string head = html_head("a<b>&", &values);
+    const std::string head = html_head("a<b>&", devices);
     EXPECT_NE(head.find("<title>a&lt;b&gt;&amp;</title>"), std::string::npos);
     EXPECT_NE(head.find("<h1>a&lt;b&gt;&amp;</h1>\n<ul class=\"parts\">\n<li>device: tACC 150 "
                         "ns</li>\n<li>board: latch 10 ns</li>\n</ul>\n"),
               std::string::npos);
-    EXPECT_EQ(html_head("x", &values).find("<b>"), std::string::npos);
-    EXPECT_EQ(html_head(std::nullopt, nullptr).find("<ul"), std::string::npos);
+    EXPECT_EQ(html_head("x", devices).find("<b>"), std::string::npos);
+    EXPECT_EQ(html_head(std::nullopt, {}).find("<ul"), std::string::npos);
+    // Several devices: each one's values after its label, the board's once
+    // where they share it, else each device's after its label.
+    devices.push_back({"sram", {}});
+    devices[1].values[DesignValue::tWP] = whole(50);
+    devices[1].values[DesignValue::latch] = whole(10);
+    EXPECT_NE(html_head("x", devices)
+                  .find("<li>device device: tACC 150 ns</li>\n<li>device sram: tWP 50 ns</li>\n"
+                        "<li>board: latch 10 ns</li>\n</ul>"),
+              std::string::npos);
+    devices[1].values[DesignValue::decoder] = whole(8);
+    EXPECT_NE(html_head("x", devices)
+                  .find("<li>board of device: latch 10 ns</li>\n"
+                        "<li>board of sram: latch 10 ns, decoder 8 ns</li>\n</ul>"),
+              std::string::npos);
 }
 
 TEST(HtmlPage, TheMarkupEscapesEachOfItsOwnCharacters) {

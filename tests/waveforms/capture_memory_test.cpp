@@ -12,49 +12,15 @@
 #include <string>
 
 #include "numbers/single.h"
+#include "support/heap_peak.h"
 #include "timings/timing_calculation.h"
 #include "waveforms/bus_measurement.h"
 #include "waveforms/capture_readers.h"
 #include "waveforms/capture_verdict.h"
 #include "waveforms/worst_cycles.h"
 
-extern "C" {
-int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
-                                                                  std::size_t),
-                                              void (*free_hook)(const volatile void*));
-std::size_t __sanitizer_get_allocated_size(const volatile void* pointer);
-}
-
 namespace acbus::testing {
 namespace {
-
-std::int64_t allocated_now = 0;
-std::int64_t allocated_peak = 0;
-bool counting = false;
-
-void count_malloc(const volatile void*, std::size_t size) {
-    if (!counting) return;
-    allocated_now += static_cast<std::int64_t>(size);
-    allocated_peak = std::max(allocated_peak, allocated_now);
-}
-
-void count_free(const volatile void* pointer) {
-    if (counting && pointer)
-        allocated_now -= static_cast<std::int64_t>(__sanitizer_get_allocated_size(pointer));
-}
-
-template <class Run>
-std::int64_t peak_heap(Run run) {
-    static const bool installed = [] {
-        return __sanitizer_install_malloc_and_free_hooks(count_malloc, count_free) != 0;
-    }();
-    EXPECT_TRUE(installed);
-    allocated_now = allocated_peak = 0;
-    counting = true;
-    run();
-    counting = false;
-    return allocated_peak;
-}
 
 // `head`, then `block` of each cycle in turn, until `total` bytes have gone.
 StreamRead repeated(std::string head, std::function<std::string(std::uint64_t)> block,

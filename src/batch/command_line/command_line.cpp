@@ -94,8 +94,8 @@ bool any_device_value(const DesignValues& values) {
 
 // What a design check or a question to the solver needs of the other options.
 std::optional<std::string> design_request_error(const BatchRequest& batch, bool xtal_given,
-                                                bool wait_given,
-                                                std::optional<OutputFormat> format) {
+                                                bool wait_given, std::optional<OutputFormat> format,
+                                                MessageCharset charset) {
     const DesignRequest& design = batch.design;
     if (!design.device_given)
         return std::string(design.solve             ? "--solve"
@@ -103,7 +103,11 @@ std::optional<std::string> design_request_error(const BatchRequest& batch, bool 
                            : design.tolerance_given ? "--tolerance"
                                                     : "--xtal-max") +
                " needs --device" + std::string(SEE_HELP);
-    if (!any_device_value(design.values)) return "--device gives no value";
+    for (const DesignDevice& device : design.devices)
+        if (!any_device_value(device.values))
+            return design.devices.size() == 1
+                       ? std::string("--device gives no value")
+                       : "--device " + quoted(device.label, charset) + " gives no value";
     if (design.solve ? !xtal_given && !wait_given : !xtal_given || !wait_given)
         return std::string(design.solve ? "--solve needs --xtal, --wait or both"
                                         : "a design check needs both --xtal and --wait") +
@@ -120,6 +124,30 @@ std::optional<std::string> design_request_error(const BatchRequest& batch, bool 
         return "--format " + std::string(format == OutputFormat::svg ? "svg" : "html") +
                " does not go with --solve: table, csv or json";
     return std::nullopt;
+}
+
+// The last device's label, when an earlier one has it too.
+std::optional<std::string> label_taken(const std::vector<DesignDevice>& devices,
+                                       MessageCharset charset) {
+    const std::string& label = devices.back().label;
+    for (std::size_t d = 0; d + 1 < devices.size(); ++d)
+        if (devices[d].label == label)
+            return "--device label " + quoted(label, charset) + " is given twice";
+    return std::nullopt;
+}
+
+// The board's values that a device does not give itself.
+void add_board(const DesignValues& board, DesignValues& device) {
+    for (const ValueName& name : value_names())
+        if (name.source == ValueSource::board && !device[name.value] && board[name.value])
+            device[name.value] = board[name.value];
+}
+
+// A device as a message names it: by its label when there are several.
+std::string device_named(const DesignRequest& design, const DesignDevice& device,
+                         MessageCharset charset) {
+    return design.devices.size() == 1 ? std::string("--device")
+                                      : "--device " + quoted(device.label, charset);
 }
 
 // The first combination a picture cannot show, named by its value.
@@ -251,6 +279,8 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments,
     bool xtal_given = false;
     bool wait_given = false;
     std::optional<OutputFormat> format;
+    DesignValues board;
+    int unlabelled = 0;
     for (std::size_t next = 0; next < arguments.size(); ++next) {
         const std::string_view argument = arguments[next];
         if (argument == "--help") return answer(CommandLine::Action::help);
@@ -298,13 +328,14 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments,
                 break;
             case Valued::device:
                 batch.design.device_given = true;
-                error = read_design_values(option->spelled, ValueSource::device, value, sources,
-                                           batch.design.values);
+                error = read_device(option->spelled, value, unlabelled, sources,
+                                    batch.design.devices.emplace_back());
+                if (!error) error = label_taken(batch.design.devices, sources.charset);
                 break;
             case Valued::board:
                 batch.design.board_given = true;
-                error = read_design_values(option->spelled, ValueSource::board, value, sources,
-                                           batch.design.values);
+                error =
+                    read_design_values(option->spelled, ValueSource::board, value, sources, board);
                 break;
             case Valued::tolerance:
                 if (batch.design.tolerance_given)
@@ -353,9 +384,15 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments,
     if (batch.design.device_given || batch.design.board_given || batch.design.solve ||
         batch.design.tolerance_given || batch.design.xtal_max_given) {
         std::optional<std::string> error =
-            design_request_error(batch, xtal_given, wait_given, format);
+            design_request_error(batch, xtal_given, wait_given, format, sources.charset);
         if (error) return usage_error(*error);
-        if (auto bounds = delay_bounds_error(batch.design.values)) return usage_error(*bounds);
+        if (auto bounds = delay_bounds_error("--board", board)) return usage_error(*bounds);
+        for (DesignDevice& device : batch.design.devices) {
+            add_board(board, device.values);
+            if (auto bounds = delay_bounds_error(
+                    device_named(batch.design, device, sources.charset), device.values))
+                return usage_error(*bounds);
+        }
         batch.format = format.value_or(OutputFormat::table);
         if (auto unexplained = explain_error(batch)) return usage_error(*unexplained);
         if (auto unfit = picture_error(batch, sources.charset)) return usage_error(*unfit);

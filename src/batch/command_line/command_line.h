@@ -23,7 +23,9 @@ namespace acbus {
 struct DesignRequest {
     bool device_given = false;
     bool board_given = false;
-    DesignValues values;  // the device's and the board's, as given
+    // Each --device in the order given, with the --board values it does not
+    // give itself.
+    std::vector<DesignDevice> devices;
     bool solve = false;
     bool tolerance_given = false;
     bool xtal_max_given = false;

@@ -1,5 +1,6 @@
 #include "batch/command_line/design_options.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "batch/command_line/value_list.h"
@@ -32,6 +33,13 @@ struct Place {
     MessageCharset charset;
 };
 
+// A device's items may also give the board's values that hold for it alone.
+std::optional<DesignValue> known_name(ValueSource source, std::string_view name) {
+    if (std::optional<DesignValue> value = value_named(source, name)) return value;
+    if (source == ValueSource::device) return value_named(ValueSource::board, name);
+    return std::nullopt;
+}
+
 // One NAME=VALUE item.
 std::optional<std::string> read_item(const Place& place, std::string_view item,
                                      DesignValues& values) {
@@ -39,10 +47,10 @@ std::optional<std::string> read_item(const Place& place, std::string_view item,
     const std::size_t equals = item.find('=');
     const std::string_view name = trimmed(item.substr(0, equals));
     if (name.empty()) return place.where + "item " + quote(item) + " has no name";
-    const std::optional<DesignValue> value = value_named(place.source, name);
+    const std::optional<DesignValue> value = known_name(place.source, name);
     if (!value)
         return place.where + "name " + quote(name) + " is not a " +
-               (place.source == ValueSource::device ? "device" : "board") +
+               (place.source == ValueSource::device ? "device or board" : "board") +
                " value (see acbus --help)";
     const std::string named = place.where + std::string(name_of(*value).name);
     if (equals == std::string_view::npos) return named + " has no value";
@@ -74,7 +82,7 @@ std::optional<std::string> decimal_comma(const Place& place, std::string_view pr
     if (whole.empty() || !is_digit(whole.back()) || fraction.empty() || !is_digit(fraction.front()))
         return std::nullopt;
     const std::optional<DesignValue> value =
-        value_named(place.source, trimmed(previous.substr(0, equals)));
+        known_name(place.source, trimmed(previous.substr(0, equals)));
     if (!value) return std::nullopt;
     const std::string text = std::string(whole) + "," + std::string(fraction);
     return place.where + std::string(name_of(*value).name) + " value " +
@@ -138,12 +146,77 @@ std::optional<std::string> read_design_values(std::string_view option, ValueSour
     return read_list(place, items, values);
 }
 
-std::optional<std::string> delay_bounds_error(const DesignValues& values) {
+namespace {
+
+bool is_label_character(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_';
+}
+
+// "sram:tAA=70" is labelled "sram"; "@a:b.txt" and "tAA=7:0" are not, for a
+// label stands before any "@" or "=".
+struct LabelledItems {
+    std::optional<std::string_view> label;
+    std::string_view items;
+};
+
+LabelledItems split_label(std::string_view items) {
+    const std::size_t colon = items.find(':');
+    if (colon == std::string_view::npos ||
+        items.substr(0, colon).find_first_of("@=") != std::string_view::npos)
+        return {std::nullopt, items};
+    return {trimmed(items.substr(0, colon)), items.substr(colon + 1)};
+}
+
+// A file's name without its folder and its extension: "parts/sram.txt" is
+// "sram", ".sram" stays ".sram".
+std::string_view file_stem(std::string_view path) {
+    path = path.substr(path.find_last_of('/') + 1);
+    const std::size_t dot = path.find_last_of('.');
+    return dot == std::string_view::npos || dot == 0 ? path : path.substr(0, dot);
+}
+
+// A label stands in every line of the outputs: a few words at most.
+constexpr std::size_t MOST_LABEL_CHARACTERS = 64;
+
+bool is_label(std::string_view label) {
+    return !label.empty() && label.size() <= MOST_LABEL_CHARACTERS &&
+           std::all_of(label.begin(), label.end(), is_label_character);
+}
+
+}  // namespace
+
+std::optional<std::string> read_device(std::string_view option, std::string_view items,
+                                       int& unlabelled, const ArgumentSources& sources,
+                                       DesignDevice& device) {
+    const LabelledItems split = split_label(items);
+    std::string where = std::string(option);
+    const std::string rule = " may hold only letters, digits, - and _, at most " +
+                             std::to_string(MOST_LABEL_CHARACTERS) + " of them";
+    if (split.label) {
+        const std::string shown = quoted(*split.label, sources.charset);
+        if (!is_label(*split.label)) return where + " label " + shown + rule;
+        if (*split.label == BOARD_LABEL)
+            return where + " label " + shown + " names the board's own answers";
+        device.label = std::string(*split.label);
+        where += " " + device.label + ":";
+    } else if (split.items.starts_with('@')) {
+        const std::string_view stem = file_stem(split.items.substr(1));
+        if (!stem.empty() && !is_label(stem))
+            return where + " file " + quoted(split.items.substr(1), sources.charset) +
+                   " needs a label (LABEL:@FILE): a label" + rule;
+        device.label = std::string(stem);
+    } else {
+        device.label = ++unlabelled == 1 ? "device" : "device" + std::to_string(unlabelled);
+    }
+    return read_design_values(where, ValueSource::device, split.items, sources, device.values);
+}
+
+std::optional<std::string> delay_bounds_error(std::string_view whose, const DesignValues& values) {
     for (const DelayBounds& bounds : DELAY_BOUNDS) {
         const std::optional<Single>& min = values[bounds.min];
         const std::optional<Single>& max = values[bounds.max];
         if (!min || !max || compare(*min, *max) != Ordering::greater) continue;
-        return "--board " + std::string(name_of(bounds.min).name) + " " +
+        return std::string(whose) + " " + std::string(name_of(bounds.min).name) + " " +
                free_format_trimmed(*min) + " is above " + std::string(name_of(bounds.max).name) +
                " " + free_format_trimmed(*max);
     }

@@ -23,8 +23,20 @@ std::optional<std::string> read_design_values(std::string_view option, ValueSour
                                               std::string_view items,
                                               const ArgumentSources& sources, DesignValues& values);
 
+// One --device: `items` as read_design_values reads them, after a label
+// and a colon or without, when the label is the file's name without its
+// extension for @FILE and otherwise "device", "device2"... by `unlabelled`,
+// the count of such items so far. A device's items may give board values,
+// which hold for it alone. Gives the usage error of read_design_values, or
+// the one that names a label of other characters than letters, digits, "-"
+// and "_", or the board's own.
+std::optional<std::string> read_device(std::string_view option, std::string_view items,
+                                       int& unlabelled, const ArgumentSources& sources,
+                                       DesignDevice& device);
+
 // The usage error that names a delay whose min is given above its max, both
-// values shown; nothing when every given min is at most its given max.
-std::optional<std::string> delay_bounds_error(const DesignValues& values);
+// values shown, after `whose` ("--board"); nothing when every given min is at
+// most its given max.
+std::optional<std::string> delay_bounds_error(std::string_view whose, const DesignValues& values);
 
 }  // namespace acbus

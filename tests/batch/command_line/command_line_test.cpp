@@ -207,7 +207,7 @@ TEST(CommandLine, MessagesForATerminalThatIsNotUtf8QuoteInAscii) {
         {{"-x", "16", "-w", "0", "--device",
           "t\xe2\x80\xae"
           "CCA=5"},
-         R"(--device name "t\u{202E}CCA" is not a device value (see acbus --help))"},
+         R"(--device name "t\u{202E}CCA" is not a device or board value (see acbus --help))"},
         {{"-x", long_value, "-w", "0"},
          "-x value \"" + std::string(60, 'z') + "...\" is not a number"},
         {{"--format", "\xf0\x9f\x98\x80"},

@@ -20,8 +20,9 @@ using Arguments = std::vector<std::string_view>;
 using Action = CommandLine::Action;
 using enum DesignValue;
 
-std::string given(const CommandLine& command, DesignValue value) {
-    const std::optional<Single>& v = command.batch.design.values[value];
+// A value of the first device, or of the one `device` counts.
+std::string given(const CommandLine& command, DesignValue value, std::size_t device = 0) {
+    const std::optional<Single>& v = command.batch.design.devices.at(device).values[value];
     return v ? exact_decimal(*v) : "-";
 }
 
@@ -32,22 +33,37 @@ TEST(DesignOptions, ReadEveryNameAndAliasWithoutRegardToCase) {
          "latch=10,DECODER=7.5,buffer=0.1,latch_setup=5,latch_hold=3,"
          "latch_width=20,ready=40"});
     ASSERT_EQ(command.action, Action::batch) << command.usage_error;
+    // Each --device is a device of its own; the board's values hold for both.
     const struct {
         DesignValue value;
+        std::size_t device;
         const char* exact;
     } rows[] = {
-        {tACC, "70"},        {tCE, "65"},
-        {tOE, "15"},         {tDF, "0.5"},
-        {tWP, "50"},         {tDW, "30"},
-        {tDH, "0"},          {tAW, "60"},
-        {tAS, "0"},          {tCW, "60"},
-        {tWR, "10"},         {latch, "10"},
-        {decoder, "7.5"},    {buffer, "0.100000001490116119384765625"},
-        {latch_setup, "5"},  {latch_hold, "3"},
-        {latch_width, "20"}, {ready, "40"},
+        {tACC, 0, "70"},
+        {tCE, 0, "65"},
+        {tOE, 0, "15"},
+        {tDF, 0, "0.5"},
+        {tWP, 0, "50"},
+        {tDW, 1, "30"},
+        {tDH, 1, "0"},
+        {tAW, 1, "60"},
+        {tAS, 1, "0"},
+        {tCW, 1, "60"},
+        {tWR, 1, "10"},
+        {tDW, 0, "-"},
+        {tACC, 1, "-"},
+        {latch, 0, "10"},
+        {latch, 1, "10"},
+        {decoder, 1, "7.5"},
+        {buffer, 0, "0.100000001490116119384765625"},
+        {latch_setup, 0, "5"},
+        {latch_hold, 1, "3"},
+        {latch_width, 0, "20"},
+        {ready, 1, "40"},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(given(command, row.value), row.exact) << name_of(row.value).name;
+        EXPECT_EQ(given(command, row.value, row.device), row.exact)
+            << name_of(row.value).name << " of device " << row.device;
     EXPECT_TRUE(command.batch.design.device_given);
     EXPECT_FALSE(command.batch.design.solve);
     EXPECT_EQ(command.batch.format, OutputFormat::table);
@@ -71,8 +87,12 @@ TEST(DesignOptions, ReadAFileOfLinesWithComments) {
     EXPECT_EQ(given(command, tACC), "150");
     EXPECT_EQ(given(command, tOE), "60");
     EXPECT_EQ(given(command, tDF), "50");
-    EXPECT_EQ(given(command, tCE), "140");
+    EXPECT_EQ(given(command, tCE), "-");
+    EXPECT_EQ(given(command, tCE, 1), "140");
     EXPECT_EQ(given(command, tWP), "-");
+    // Unlabelled, a file's device takes the file's name, a list's "device".
+    EXPECT_EQ(command.batch.design.devices[0].label, "design_options_device");
+    EXPECT_EQ(command.batch.design.devices[1].label, "device");
     EXPECT_TRUE(command.batch.design.solve);
     EXPECT_EQ(command.batch.xtal_mhz.count, 0u);
 }
@@ -102,19 +122,44 @@ TEST(DesignOptions, UsageErrorsNameTheFault) {
     const std::string empty = written("design_options_empty.txt", "");
     const std::string at_empty = "@" + empty;
     const std::string too_long = "tACC=" + std::string(256, '1');
+    const std::string long_label = std::string(65, 'a') + ":tAA=70";
     const struct {
         Arguments arguments;
         std::string message;
     } rows[] = {
         {{"-x", "16", "-w", "0", "--device", "tXYZ=5"},
-         R"(--device name "tXYZ" is not a device value (see acbus --help))"},
-        {{"-x", "16", "-w", "0", "--device", "latch=5"},
-         R"(--device name "latch" is not a device value (see acbus --help))"},
+         R"(--device name "tXYZ" is not a device or board value (see acbus --help))"},
+        {{"-x", "16", "-w", "0", "--device", "latch=5"}, "--device gives no value"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=5", "--device", "sram:latch=5"},
+         R"(--device "sram" gives no value)"},
         {{"-x", "16", "-w", "0", "--device", "tACC=5", "--board", "tACC=5"},
          R"(--board name "tACC" is not a board value (see acbus --help))"},
         {{"-x", "16", "-w", "0", "--device", "tACC=5,tACC=6"}, "--device tACC is given twice"},
-        {{"-x", "16", "-w", "0", "--device", "tACC=5", "--device", "tAA=6"},
+        {{"-x", "16", "-w", "0", "--device", "tACC=5,tAA=6"},
          R"(--device tACC is given twice (as "tAA"))"},
+        {{"-x", "16", "-w", "0", "--device", "sram:tAA=70,decoder=5,decoder=6"},
+         "--device sram: decoder is given twice"},
+        {{"-x", "16", "-w", "0", "--device", "my sram:tAA=70"},
+         R"(--device label "my sram" may hold only letters, digits, - and _, at most 64 of them)"},
+        {{"-x", "16", "-w", "0", "--device", ":tAA=70"},
+         R"(--device label "" may hold only letters, digits, - and _, at most 64 of them)"},
+        {{"-x", "16", "-w", "0", "--device", long_label},
+         "--device label \"" + std::string(60, 'a') +
+             "\xE2\x80\xA6\" may hold only letters, digits, - and _, at most 64 of them"},
+        {{"-x", "16", "-w", "0", "--device", "@my part.txt"},
+         R"(--device file "my part.txt" needs a label (LABEL:@FILE): a label may hold only )"
+         "letters, digits, - and _, at most 64 of them"},
+        {{"-x", "16", "-w", "0", "--device", "sram:tAA=70", "--device", "sram:tAA=60"},
+         R"(--device label "sram" is given twice)"},
+        {{"-x", "16", "-w", "0", "--device", "tAA=70", "--device", "device:tAA=60"},
+         R"(--device label "device" is given twice)"},
+        {{"-x", "16", "-w", "0", "--device", "board:tAA=70"},
+         R"(--device label "board" names the board's own answers)"},
+        {{"-x", "16", "-w", "0", "--device", "tAA=70,latch_min=5", "--board", "latch=3"},
+         "--device latch_min 5 is above latch 3"},
+        {{"-x", "16", "-w", "0", "--device", "tAA=70", "--device", "sram:tAA=70,latch=3", "--board",
+          "latch_min=5"},
+         R"(--device "sram" latch_min 5 is above latch 3)"},
         {{"-x", "16", "-w", "0", "--device", "tACC=-5"}, R"(--device tACC value "-5" is negative)"},
         {{"-x", "16", "-w", "0", "--device", "tACC=-1E-3"},
          R"(--device tACC value "-1E-3" is negative)"},
@@ -185,7 +230,7 @@ TEST(DesignOptions, UsageErrorsNameTheFault) {
         {{"-x", "16", "-w", "0", "--device", "tACC=5\x1b[2J"},
          R"(--device tACC value "5\e[2J" is not a number of ns)"},
         {{"-x", "16", "-w", "0", "--device", "t\x1b]0;x\aACC=5"},
-         R"(--device name "t\e]0;x\x07ACC" is not a device value (see acbus --help))"},
+         R"(--device name "t\e]0;x\x07ACC" is not a device or board value (see acbus --help))"},
         {{"-x", "16", "-w", "0", "--device", "tACC=5", "--board", "latch=\a1"},
          R"(--board latch value "\x071" is not a number of ns)"},
         {{"-x", "16", "-w", "0", "--device", "tACC=5", "--board", "\x1b[2J=1"},
@@ -235,7 +280,7 @@ TEST(DesignOptions, AFileIsReadWithinItsBounds) {
          "--board file \"" + wide + "\" line 2 is longer than 1 KiB"},
         {{"-x", "16", "-w", "0", "--device", "@" + joined},
          "--device file \"" + joined +
-             "\" line 2: name \"\\u{FEFF}tDF\" is not a device value (see acbus --help)"},
+             "\" line 2: name \"\\u{FEFF}tDF\" is not a device or board value (see acbus --help)"},
         // A decimal comma, in a file and in a list, where it parts the value.
         {{"-x", "16", "-w", "0", "--device", "@" + comma},
          "--device file \"" + comma +
