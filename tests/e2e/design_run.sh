@@ -82,6 +82,25 @@ READY from ALE           40.0      30.0    10.0  pass    no
 
 16 MHz, 1 wait state: pass" "" \
     "-x 16 -w 1 --device tACC=1 --board ready=30 --explain --format table"
+# Two devices: each check's work under its device's block, with the values
+# that device's checks took (the RAM's own decoder of 8 ns): 132.5 - 8 =
+# 124.5 against 70.
+LC_ALL=C expect_runs \
+    "the work of two devices" 1 \
+"16 MHz, 0 wait states, times in ns
+device rom
+check               available  required  margin  result  mended
+address access          132.5     150.0   -17.5  fail    yes
+  TAVDV max 132.5 - latch 0.0 - buffer 0.0 = 132.5 >= tACC 150.0: margin -17.5
+
+device ram
+check               available  required  margin  result  mended
+chip-enable access      124.5      70.0    54.5  pass    yes
+  TAVDV max 132.5 - latch 0.0 - decoder 8.0 - buffer 0.0 = 124.5 >= tCE 70.0: margin 54.5
+
+16 MHz, 0 wait states, rom: fail: address access
+16 MHz, 0 wait states, ram: pass" "" \
+    "-x 16 -w 0 --device rom:tACC=150 --device ram:tCE=70,decoder=8 --explain"
 
 # --- a margin of exactly 0, and one of less than 0.05 ns ---------------------
 # 132.5 - 5 - 7.5 = 120 passes a 120 ns part with nothing to spare.
