@@ -10,6 +10,9 @@ std::string timing_work(const TimingRow& row, const TimingSteps& steps, MessageC
     const std::string times(signs.times);
     auto shown = [&](Single value) { return signed_number(one_decimal_as_shown(value), charset); };
 
+    // The TOSC row is the oscillator period itself, "TOSC = TOSC" as a
+    // formula in TOSC: its work is the division it comes from.
+    if (trimmed(row.label) == "TOSC") return "1000 / XTAL = " + shown(steps.value);
     std::string formula;
     if (compare(row.tosc_factor, single_from_integer(1)) != Ordering::equal)
         formula = signed_number(free_format_trimmed(row.tosc_factor), charset) + times;

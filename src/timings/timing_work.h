@@ -3,7 +3,8 @@
 // numbers of the calculation's own steps in the order they are made, each
 // with one decimal as the timing table shows a value, and the value:
 // "3·TOSC − 55 + 2·TOSC·n = 187.5 − 55 + 0.0 = 132.5". A formula of one term
-// has no numbers but its value: "TOSC = 62.5".
+// has no numbers but its value: "TRHDZ max = TOSC = 62.5"; the TOSC row is
+// the division it comes from: "TOSC = 1000 / XTAL = 62.5".
 
 #include <string>
 

@@ -75,7 +75,7 @@ TEST(HtmlPage, TheTimingTableHeadsEachColumnByItsText) {
                        "<th>description</th><th class=\"work\">formula</th></tr>\n"
                        "<tr><td>TOSC</td><td class=\"number\">83.3</td>"
                        "<td class=\"exact\">83.33333587646484375</td><td>XTAL Cycle Time</td>"
-                       "<td class=\"work\">TOSC = 83.3</td></tr>\n"),
+                       "<td class=\"work\">1000 / XTAL = 83.3</td></tr>\n"),
               1u);
 }
 
@@ -93,7 +93,7 @@ TEST(HtmlPage, TheTimingTableShowsEachFormulaWithItsNumbers) {
     // keeps to its first page.
     EXPECT_EQ(count_of(page,
                        "<table class=\"work\">\n<tr><th>parameter</th><th>formula</th></tr>\n"
-                       "<tr><td>TOSC</td><td>TOSC = 83.3</td></tr>\n"),
+                       "<tr><td>TOSC</td><td>1000 / XTAL = 83.3</td></tr>\n"),
               1u);
     EXPECT_EQ(count_of(page, "<tr><td>TLHLL max</td><td>TOSC + 10 = 83.3 + 10 = 93.3</td></tr>"),
               1u);

@@ -58,6 +58,8 @@ TEST(TimingWork, ShowsTheFormulaAndTheNumbersOfEachStep) {
              // No offset and no wait flag: the formula and its value.
              Case{"TCLCL     ", "12", "0", utf8, "TCLCL = 2·TOSC = 166.7"},
              Case{"TRHDZ max ", "16", "3", ascii, "TRHDZ max = TOSC = 62.5"},
+             // The period itself comes from the crystal.
+             Case{"TOSC      ", "12", "0", utf8, "TOSC = 1000 / XTAL = 83.3"},
              Case{"TLHLH     ", "16", "2", utf8,
                   "TLHLH = 4·TOSC + 2·TOSC·n = 250.0 + 250.0 = 500.0"},
          }) {
