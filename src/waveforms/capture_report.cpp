@@ -79,8 +79,8 @@ std::string table_of(const CaptureVerdict& verdict, const std::string& heading) 
         } else {
             char rate[32];
             std::snprintf(rate, sizeof rate, "%.4g", 1000.0 / margin);
-            out += "a sample shorter than " + shortest_text(margin) +
-                   " ns (sampling faster than " + rate + " MHz) resolves it\n";
+            out += "a sample shorter than " + shortest_text(margin) + " ns (sampling faster than " +
+                   rate + " MHz) resolves it\n";
         }
     }
     return out;
