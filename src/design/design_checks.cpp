@@ -170,6 +170,23 @@ int parameter_slot(std::string_view label) {
     return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
 }
 
+std::vector<int> slots_read(const DesignValues& values) {
+    std::vector<bool> read;
+    const auto& slots = check_slots();
+    for (int c = 0; c < DESIGN_CHECK_COUNT; ++c) {
+        if (!values[DESIGN_CHECKS[c].required]) continue;
+        for (int p = 0; p < slots[c].count; ++p) {
+            const auto slot = static_cast<std::size_t>(slots[c].slots[p]);
+            if (read.size() <= slot) read.resize(slot + 1);
+            read[slot] = true;
+        }
+    }
+    std::vector<int> found;
+    for (std::size_t slot = 0; slot < read.size(); ++slot)
+        if (read[slot]) found.push_back(static_cast<int>(slot));
+    return found;
+}
+
 bool mended_by_wait_states(const DesignCheck& check) {
     return check_slots()[static_cast<std::size_t>(&check - DESIGN_CHECKS)].mended;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "design/design_values.h"
 #include "design/exact_sum.h"
@@ -48,6 +49,11 @@ std::span<const std::optional<DesignValue>> added_of(const DesignCheck& check);
 
 // The slot of a check's parameter in the loaded timing table.
 int parameter_slot(std::string_view label);
+
+// The slots of the timing table that the checks made for these values read,
+// with any wait-state count, each once and in table order: the rest of the
+// table does not decide them.
+std::vector<int> slots_read(const DesignValues& values);
 
 // Whether more wait states lengthen the available time: one of the check's
 // parameters carries the table's wait flag.

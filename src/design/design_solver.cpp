@@ -48,22 +48,41 @@ Deciding unmended_of(const BusChecks& at) {
         at, [](const CheckResult& r) { return !r.passes && !mended_by_wait_states(*r.check); });
 }
 
-// One loaded table, computed again for each combination tried: compute_timings
-// writes every value, so nothing of the last combination stays. Each crystal
-// is checked at the fastest of its band.
+// One loaded table, computed again for each combination tried. Where the
+// calculation is sure to end without a fault, only the rows the checks read
+// are computed, each as the whole calculation computes it; elsewhere every
+// row is, so that a fault is raised where the calculation raises it. Each
+// crystal is checked at the fastest of its band.
 struct Calculation {
     TimingTable table = loaded_timing_table();
     std::vector<const DesignValues*> values;
     CrystalTolerance tolerance;
+    bool table_sure = table_sure_to_compute(table);
+    std::vector<int> slots;
 
     Calculation(std::span<const DesignDevice> devices, const CrystalTolerance& band)
         : tolerance(band) {
-        for (const DesignDevice& device : devices) values.push_back(&device.values);
+        std::vector<bool> read;
+        for (const DesignDevice& device : devices) {
+            values.push_back(&device.values);
+            for (const int slot : slots_read(device.values)) {
+                const auto at = static_cast<std::size_t>(slot);
+                if (read.size() <= at) read.resize(at + 1);
+                read[at] = true;
+            }
+        }
+        for (std::size_t slot = 0; slot < read.size(); ++slot)
+            if (read[slot]) slots.push_back(static_cast<int>(slot));
     }
 
     // Into `at`, whose room is used again: a search makes some twenty.
     void checks(Single xtal_mhz, Single wait_states, BusChecks& at) {
-        compute_timings(table, compute_tosc(fastest_of_band(xtal_mhz, tolerance)), wait_states);
+        const Single band_xtal = fastest_of_band(xtal_mhz, tolerance);
+        const Single tosc = compute_tosc(band_xtal);
+        if (table_sure && combination_sure_to_compute(band_xtal, wait_states))
+            compute_timings_of(table, slots, tosc, wait_states);
+        else
+            compute_timings(table, tosc, wait_states);
         at.devices.resize(values.size());
         at.all_pass = true;
         for (std::size_t d = 0; d < values.size(); ++d) {

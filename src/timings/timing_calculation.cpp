@@ -31,6 +31,15 @@ void compute_timings(TimingTable& table, Single tosc_ns, Single wait_states) {
         row.value_ns = timing_steps(row, tosc_ns, wait_states).value;
 }
 
+void compute_timings_of(TimingTable& table, std::span<const int> slots, Single tosc_ns,
+                        Single wait_states) {
+    const std::span<TimingRow> rows = parameter_rows(table);
+    for (const int slot : slots) {
+        TimingRow& row = rows[static_cast<std::size_t>(slot)];
+        row.value_ns = timing_steps(row, tosc_ns, wait_states).value;
+    }
+}
+
 namespace {
 
 // Whether |value| < 2^power: a Single's magnitude lies below 2^E.
@@ -45,15 +54,22 @@ constexpr int SURE_OFFSET_POWER = 7;
 
 }  // namespace
 
-bool sure_to_compute(const TimingTable& loaded, Single xtal_mhz, Single wait_states) {
+bool combination_sure_to_compute(Single xtal_mhz, Single wait_states) {
     // 2^(E - 1) <= |xtal| with E > -100.
     if (is_zero(xtal_mhz) || xtal_mhz.exponent() <= LEAST_SURE_XTAL_POWER) return false;
-    if (!below_power_of_two(wait_states, SURE_WAIT_STATES_POWER)) return false;
+    return below_power_of_two(wait_states, SURE_WAIT_STATES_POWER);
+}
+
+bool table_sure_to_compute(const TimingTable& loaded) {
     for (const TimingRow& row : parameter_rows(loaded))
         if (!below_power_of_two(row.tosc_factor, SURE_FACTOR_POWER) ||
             !below_power_of_two(row.offset_ns, SURE_OFFSET_POWER))
             return false;
     return true;
+}
+
+bool sure_to_compute(const TimingTable& loaded, Single xtal_mhz, Single wait_states) {
+    return combination_sure_to_compute(xtal_mhz, wait_states) && table_sure_to_compute(loaded);
 }
 
 TimingTable computed_timing_table(Single xtal_mhz, Single wait_states) {

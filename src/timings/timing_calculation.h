@@ -3,6 +3,7 @@
 // rounding after each step.
 
 #include <optional>
+#include <span>
 
 #include "numbers/single.h"
 #include "timings/timing_table.h"
@@ -28,6 +29,12 @@ TimingSteps timing_steps(const TimingRow& row, Single tosc_ns, Single wait_state
 // term only where the wait flag is exactly 1, evaluated in this order by
 // timing_steps.
 void compute_timings(TimingTable& table, Single tosc_ns, Single wait_states);
+// The same for the parameter rows of `slots` alone, each by timing_steps as
+// compute_timings makes it; the other rows keep what they hold. Only where
+// sure_to_compute holds does it give what compute_timings would: elsewhere a
+// row left out might have faulted.
+void compute_timings_of(TimingTable& table, std::span<const int> slots, Single tosc_ns,
+                        Single wait_states);
 
 // Whether the calculation of these values on `loaded` is sure to end without
 // a run-time error: a crystal of at least 2^-100 MHz in magnitude, fewer than
@@ -36,6 +43,10 @@ void compute_timings(TimingTable& table, Single tosc_ns, Single wait_states);
 // of every row below 2^122, far from an Overflow. False says nothing: the
 // calculation may or may not fault.
 bool sure_to_compute(const TimingTable& loaded, Single xtal_mhz, Single wait_states);
+// Its two halves: the table's, which a run that computes many combinations on
+// one table asks once, and the combination's.
+bool table_sure_to_compute(const TimingTable& loaded);
+bool combination_sure_to_compute(Single xtal_mhz, Single wait_states);
 
 // The run's steps in its order: compute_tosc, a freshly loaded table (a copy
 // of the one loaded for the run), compute_timings.
