@@ -221,28 +221,33 @@ bool margin_below(const CheckResult& a, const CheckResult& b) {
     return sign_of(difference(exact_margin(a), exact_margin(b))) < 0;
 }
 
-CheckResults run_checks(std::span<const TimingRow> computed, Single wait_states,
-                        const DesignValues& values) {
-    CheckResults out;
+void run_checks(std::span<const TimingRow> computed, Single wait_states, const DesignValues& values,
+                CheckResults& out) {
+    out.count = 0;
+    out.all_pass = true;
     const auto& slots = check_slots();
     for (int c = 0; c < DESIGN_CHECK_COUNT; ++c) {
         const DesignCheck& check = DESIGN_CHECKS[c];
         if (!check_is_made(check, values, wait_states)) continue;
         CheckResult& r = out.made[out.count++];
-        r = CheckResult{};
         r.check = &check;
+        r.timings.fill(SINGLE_ZERO);
         for (int p = 0; p < slots[c].count; ++p)
             r.timings[p] = computed[slots[c].slots[p]].value_ns;
-        const auto added = added_of(check);
-        for (std::size_t a = 0; a < added.size(); ++a)
-            r.added[a] = given_or_zero(values, *added[a]);
-        const auto delays = delays_of(check);
-        for (std::size_t d = 0; d < delays.size(); ++d)
-            r.delays[d] = given_or_zero(values, *delays[d]);
+        for (std::size_t a = 0; a < MAX_CHECK_ADDED; ++a)
+            r.added[a] = check.added[a] ? given_or_zero(values, *check.added[a]) : SINGLE_ZERO;
+        for (std::size_t d = 0; d < MAX_CHECK_DELAYS; ++d)
+            r.delays[d] = check.delays[d] ? given_or_zero(values, *check.delays[d]) : SINGLE_ZERO;
         r.required = *values[check.required];
         settle(r);
         out.all_pass = out.all_pass && r.passes;
     }
+}
+
+CheckResults run_checks(std::span<const TimingRow> computed, Single wait_states,
+                        const DesignValues& values) {
+    CheckResults out;
+    run_checks(computed, wait_states, values, out);
     return out;
 }
 

@@ -104,6 +104,10 @@ bool all_devices_pass(std::span<const DeviceChecks> devices);
 // combination (parameter_rows of a computed table).
 CheckResults run_checks(std::span<const TimingRow> computed, Single wait_states,
                         const DesignValues& values);
+// The same into `out`, whose places past the checks made keep what they
+// held: a search makes some twenty rounds of checks into the same room.
+void run_checks(std::span<const TimingRow> computed, Single wait_states, const DesignValues& values,
+                CheckResults& out);
 
 // Whether a's margin is below b's, exactly.
 bool margin_below(const CheckResult& a, const CheckResult& b);

@@ -86,7 +86,7 @@ struct Calculation {
         at.devices.resize(values.size());
         at.all_pass = true;
         for (std::size_t d = 0; d < values.size(); ++d) {
-            at.devices[d] = run_checks(parameter_rows(table), wait_states, *values[d]);
+            run_checks(parameter_rows(table), wait_states, *values[d], at.devices[d]);
             at.all_pass = at.all_pass && at.devices[d].all_pass;
         }
     }
