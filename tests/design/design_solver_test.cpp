@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "console/runtime_error.h"
+#include "design/crystal_band.h"
+#include "design/design_checks.h"
 #include "numbers/binary64.h"
 #include "numbers/parse_number.h"
 #include "timings/timing_calculation.h"
@@ -248,6 +250,49 @@ TEST(FastestCrystal, TheBusTakesTheSlowestOfItsDevicesAnswers) {
             }
 }
 
+// The solver computes only the rows its checks read: every operand must be
+// the bits the whole calculation gives, and every result the same.
+TEST(Solver, ChecksOnTheValuesOfTheWholeCalculation) {
+    const DesignValues sram = device({{tACC, "70"},
+                                      {tCE, "70"},
+                                      {tOE, "35"},
+                                      {tDF, "25"},
+                                      {tWP, "50"},
+                                      {tDW, "30"},
+                                      {tDH, "0"},
+                                      {tAW, "60"},
+                                      {tAS, "0"},
+                                      {tCW, "60"},
+                                      {tWR, "0"},
+                                      {ready, "20"},
+                                      {latch, "10"},
+                                      {decoder, "10"},
+                                      {buffer, "8"}});
+    const DesignValues eprom = device({{tACC, "150"}, {tOE, "60"}});
+    for (const CrystalTolerance band : {CrystalTolerance{}, CrystalTolerance{100, 1000000}})
+        for (const char* xtal : {"0.001", "3.5", "12", "16", "20.001", "33.333", "1E20", "-16"})
+            for (const char* wait : {"0", "1", "3", "0.5", "-2", "1000"})
+                for (const DesignValues* values : {&sram, &eprom}) {
+                    const std::string what = std::string(xtal) + " MHz, " + wait + " wait";
+                    const TimingTable whole =
+                        computed_timing_table(fastest_of_band(entry(xtal), band), entry(wait));
+                    const CheckResults expected =
+                        run_checks(parameter_rows(whole), entry(wait), *values);
+                    const CheckResults got = checks_at(entry(xtal), entry(wait), *values, band);
+                    ASSERT_EQ(got.count, expected.count) << what;
+                    EXPECT_EQ(got.all_pass, expected.all_pass) << what;
+                    for (int c = 0; c < got.count; ++c) {
+                        const CheckResult& g = got.made[c];
+                        const CheckResult& e = expected.made[c];
+                        EXPECT_EQ(g.check, e.check) << what;
+                        for (std::size_t p = 0; p < g.timings.size(); ++p)
+                            EXPECT_EQ(g.timings[p].pattern(), e.timings[p].pattern()) << what;
+                        EXPECT_EQ(g.passes, e.passes) << what;
+                        EXPECT_EQ(g.margin_ns, e.margin_ns) << what;
+                    }
+                }
+}
+
 TEST(Solver, RaisesTheFaultsOfTheCalculation) {
     const DesignValues values = device({{tACC, "150"}});
     const std::vector<Single> counts = zero_to_fifteen();
@@ -260,6 +305,14 @@ TEST(Solver, RaisesTheFaultsOfTheCalculation) {
     try {
         fastest_crystal(entry("1E38"), values);
         ADD_FAILURE() << "1E38 wait states computed";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.code(), ERROR_OVERFLOW);
+    }
+    // A check that reads no row with wait states still meets the fault of
+    // one that has them.
+    try {
+        fastest_crystal(entry("1E38"), device({{tDF, "50"}}));
+        ADD_FAILURE() << "1E38 wait states computed without a row that has them";
     } catch (const RuntimeError& error) {
         EXPECT_EQ(error.code(), ERROR_OVERFLOW);
     }
