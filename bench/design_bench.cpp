@@ -20,9 +20,9 @@
 namespace acbus::bench {
 namespace {
 
-// About 21 calculations, each with the checks made on it, which cost up to
-// as much again as a calculation that starts from a copy of the loaded table.
-constexpr double FASTEST_CRYSTAL_TARGET = 40;
+// About 21 calculations, each with the checks made on it; each computes only
+// the few rows its checks read, where a whole calculation computes 32.
+constexpr double FASTEST_CRYSTAL_TARGET = 25;
 constexpr double FEWEST_WAIT_STATES_TARGET = 16;
 
 Single entry(const char* text) {
