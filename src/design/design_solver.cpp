@@ -59,6 +59,8 @@ struct Calculation {
     CrystalTolerance tolerance;
     bool table_sure = table_sure_to_compute(table);
     std::vector<int> slots;
+    // Found once: the rows lie in `table` for the life of the calculation.
+    std::span<TimingRow> rows = parameter_rows(table);
 
     Calculation(std::span<const DesignDevice> devices, const CrystalTolerance& band)
         : tolerance(band) {
@@ -74,19 +76,21 @@ struct Calculation {
         for (std::size_t slot = 0; slot < read.size(); ++slot)
             if (read[slot]) slots.push_back(static_cast<int>(slot));
     }
+    Calculation(const Calculation&) = delete;
+    Calculation& operator=(const Calculation&) = delete;
 
     // Into `at`, whose room is used again: a search makes some twenty.
     void checks(Single xtal_mhz, Single wait_states, BusChecks& at) {
         const Single band_xtal = fastest_of_band(xtal_mhz, tolerance);
         const Single tosc = compute_tosc(band_xtal);
         if (table_sure && combination_sure_to_compute(band_xtal, wait_states))
-            compute_timings_of(table, slots, tosc, wait_states);
+            compute_timings_of(rows, slots, tosc, wait_states);
         else
             compute_timings(table, tosc, wait_states);
         at.devices.resize(values.size());
         at.all_pass = true;
         for (std::size_t d = 0; d < values.size(); ++d) {
-            run_checks(parameter_rows(table), wait_states, *values[d], at.devices[d]);
+            run_checks(rows, wait_states, *values[d], at.devices[d]);
             at.all_pass = at.all_pass && at.devices[d].all_pass;
         }
     }

@@ -31,9 +31,8 @@ void compute_timings(TimingTable& table, Single tosc_ns, Single wait_states) {
         row.value_ns = timing_steps(row, tosc_ns, wait_states).value;
 }
 
-void compute_timings_of(TimingTable& table, std::span<const int> slots, Single tosc_ns,
+void compute_timings_of(std::span<TimingRow> rows, std::span<const int> slots, Single tosc_ns,
                         Single wait_states) {
-    const std::span<TimingRow> rows = parameter_rows(table);
     for (const int slot : slots) {
         TimingRow& row = rows[static_cast<std::size_t>(slot)];
         row.value_ns = timing_steps(row, tosc_ns, wait_states).value;

@@ -29,12 +29,12 @@ TimingSteps timing_steps(const TimingRow& row, Single tosc_ns, Single wait_state
 // term only where the wait flag is exactly 1, evaluated in this order by
 // timing_steps.
 void compute_timings(TimingTable& table, Single tosc_ns, Single wait_states);
-// The same for the parameter rows of `slots` alone, each by timing_steps as
-// compute_timings makes it; the other rows keep what they hold. Only where
+// The same for the parameter rows (parameter_rows of a table) of `slots` alone, each by
+// timing_steps as compute_timings makes it; the other rows keep what they hold. Only where
 // sure_to_compute holds does it give what compute_timings would: elsewhere a
 // row left out might have faulted.
-void compute_timings_of(TimingTable& table, std::span<const int> slots, Single tosc_ns,
-                        Single wait_states);
+void compute_timings_of(std::span<TimingRow> parameter_rows, std::span<const int> slots,
+                        Single tosc_ns, Single wait_states);
 
 // Whether the calculation of these values on `loaded` is sure to end without
 // a run-time error: a crystal of at least 2^-100 MHz in magnitude, fewer than
