@@ -96,9 +96,18 @@ bool ByteStream::next_line(std::string_view& line) {
 }
 
 std::string_view ByteStream::peek() {
-    // Enough to tell a format by: the first line whole, or a full buffer.
-    while (std::memchr(buffer_.data() + begin_, '\n', end_ - begin_) == nullptr &&
-           end_ - begin_ < buffer_.size() && refill()) {
+    // Enough to tell a format by, however the file arrives: the first line
+    // whole and the first byte that is not blank (blank lines may come
+    // first), or a full buffer, or all there is.
+    auto enough = [&] {
+        const char* start = buffer_.data() + begin_;
+        const std::size_t size = end_ - begin_;
+        if (std::memchr(start, '\n', size) == nullptr) return false;
+        for (std::size_t i = 0; i < size; ++i)
+            if (!is_blank(start[i])) return true;
+        return false;
+    };
+    while (!enough() && end_ - begin_ < buffer_.size() && refill()) {
     }
     return {buffer_.data() + begin_, end_ - begin_};
 }

@@ -22,8 +22,8 @@ class ByteStream {
     std::string_view next_word();
     // The next line without its line end ("\n" or "\r\n"); false at the end.
     bool next_line(std::string_view& line);
-    // The bytes not yet consumed, at least a whole line where the buffer
-    // holds one, without consuming them.
+    // The bytes not yet consumed, without consuming them: at least the first
+    // line and the first byte that is not blank, where the buffer holds them.
     std::string_view peek();
     // Up to `size` bytes; 0 at the end.
     std::size_t read_raw(char* buffer, std::size_t size);

@@ -7,11 +7,14 @@ void read_capture(const CaptureSource& source, ChangeSink& sink) {
     ByteStream stream(source.read, "");
     std::string_view head = stream.peek();
     if (head.empty()) throw CaptureUnreadable{"the file is empty"};
-    // A converter may write a line of its own metadata before the dump.
-    if (head.starts_with("META ") && head.find("\n$") != std::string_view::npos) {
+    // A converter may write a line of its own metadata before the dump. The
+    // line is passed over whatever follows it: what the head holds beyond its
+    // first line depends on how the file arrives, so it cannot decide.
+    if (head.starts_with("META ")) {
         std::string_view meta;
         stream.next_line(meta);
         head = stream.peek();
+        if (head.empty()) throw CaptureUnreadable{"the file holds nothing but its META line"};
     }
     switch (capture_kind_of(head.data(), head.size())) {
         case CaptureKind::vcd:

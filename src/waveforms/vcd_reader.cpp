@@ -32,13 +32,13 @@ std::string line_of(const ByteStream& stream) {
     return "line " + std::to_string(stream.line_number() + 1);
 }
 
-// The words up to $end, joined by blanks.
-std::string words_to_end(ByteStream& stream, std::string_view keyword) {
+// The words up to $end, joined by blanks. The keyword is a copy: the words
+// after it may move the buffer it was read from.
+std::string words_to_end(ByteStream& stream, const std::string& keyword) {
     std::string text;
     for (;;) {
         const std::string_view word = stream.next_word();
-        if (word.empty())
-            throw CaptureUnreadable{std::string(keyword) + " without $end before the end"};
+        if (word.empty()) throw CaptureUnreadable{keyword + " without $end before the end"};
         if (word == "$end") return text;
         if (text.size() < 4096) {
             if (!text.empty()) text += ' ';
@@ -170,12 +170,12 @@ void read_vcd(ByteStream& stream, ChangeSink& sink) {
         if (word == "$var") {
             declare(stream, definitions);
         } else if (word == "$timescale") {
-            definitions.header.base = timescale_of(words_to_end(stream, word));
+            definitions.header.base = timescale_of(words_to_end(stream, std::string(word)));
         } else if (word == "$enddefinitions") {
-            words_to_end(stream, word);
+            words_to_end(stream, std::string(word));
             break;
         } else if (word.starts_with('$')) {
-            words_to_end(stream, word);
+            words_to_end(stream, std::string(word));
         } else {
             throw CaptureUnreadable{line_of(stream) + ": \"" + std::string(word.substr(0, 40)) +
                                     "\" in the definitions"};
@@ -228,7 +228,7 @@ void read_vcd(ByteStream& stream, ChangeSink& sink) {
         } else if (first == 'r' || first == 'R') {
             variable_coded(definitions, stream.next_word(), stream);  // a real: no level
         } else if (word == "$comment") {
-            words_to_end(stream, word);
+            words_to_end(stream, std::string(word));
         } else if (word == "$dumpvars" || word == "$dumpall" || word == "$dumpon" ||
                    word == "$dumpoff" || word == "$end") {
         } else {

@@ -124,5 +124,40 @@ TEST(CaptureReaders, SayWhatInAFileCannotBeRead) {
     }
 }
 
+TEST(CaptureReaders, TellAFormatTheSameHoweverThePiecesFall) {
+    // What decides the format must not depend on how much of the file has
+    // arrived: blank lines before a dump, a converter's META line before it.
+    const std::string dump = "$var wire 1 ! ALE $end $enddefinitions $end #0 0! #5 1!\n";
+    for (const std::string& file :
+         {"\n\n" + dump, "META converted\n" + dump, "META converted\n\n" + dump}) {
+        for (const std::size_t piece : {1, 2, 7, 4096}) {
+            CaptureSource source = source_of(file);
+            source.read = pieces_of(file, piece);
+            Recorded recorded;
+            read_capture(source, recorded);
+            EXPECT_EQ(recorded.changes, "0:ALE=0 5:ALE=1 ") << file << " in pieces of " << piece;
+        }
+    }
+}
+
+TEST(VcdReader, NamesTheKeywordWhoseEndIsMissingHoweverThePiecesFall) {
+    // The words after the keyword move the buffer it was read from.
+    const std::string file =
+        "$timescale 10 ns $end\n$var wire 4 ! AD [3:0] $end\n$var wire 1 \" ALE $end\n"
+        "$enddefinitions $e\n0\"\n#13\nbz !\n#16\nb11 !\n#19\nx !\n#26\n1\"\n#30\n";
+    for (const std::size_t piece : {1, 2, 7, 4096}) {
+        CaptureSource source = source_of(file);
+        source.read = pieces_of(file, piece);
+        Recorded recorded;
+        try {
+            read_capture(source, recorded);
+            ADD_FAILURE() << "read in pieces of " << piece;
+        } catch (const CaptureUnreadable& unreadable) {
+            EXPECT_EQ(unreadable.what, "$enddefinitions without $end before the end")
+                << "in pieces of " << piece;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace acbus::testing
