@@ -243,8 +243,8 @@ CheckCsvParts check_csv_parts() {
         };
         parts.ends.push_back({end(false), end(true)});
         parts.longest = std::max(
-            parts.longest, parts.name.back().size() +
-                               std::max(parts.ends.back()[0].size(), parts.ends.back()[1].size()));
+            parts.longest, parts.name.back().length() + std::max(parts.ends.back()[0].length(),
+                                                                 parts.ends.back()[1].length()));
     }
     return parts;
 }
@@ -259,7 +259,7 @@ void write_check_csv(const BatchRequest& request, TextPieces& out) {
     std::size_t longest_label = 0;
     for (const DesignDevice& device : request.design.devices) {
         labels.emplace_back(csv_field(device.label) + ",");
-        longest_label = std::max(longest_label, labels.back().size());
+        longest_label = std::max(longest_label, labels.back().length());
     }
     const std::size_t line_room =
         parts.longest + longest_label + 3 * SHORTEST_TEXT_ROOM + 2 + BLOCK - 1;
@@ -277,7 +277,7 @@ void write_check_csv(const BatchRequest& request, TextPieces& out) {
                 labels[static_cast<std::size_t>(device.device - request.design.devices.data())];
             for (const CheckResult& r : device.results.results()) {
                 const auto check = static_cast<std::size_t>(r.check - design_checks().data());
-                char* at = put_blocks(out.room(entries.size() + line_room + checked.size()),
+                char* at = put_blocks(out.room(entries.length() + line_room + checked.length()),
                                       entries.view());
                 at = put_blocks(at, parts.name[check].view());
                 at = write_shortest_text(r.available_ns, at);

@@ -30,7 +30,7 @@ class BlockText {
         padded_.append(BLOCK - 1, '\0');
     }
     std::string_view view() const { return {padded_.data(), length_}; }
-    std::size_t size() const { return length_; }
+    std::size_t length() const { return length_; }
 
   private:
     std::string padded_;

@@ -26,7 +26,7 @@ RecordParts record_parts(const BatchTimings& timings, Before before, After after
         parts.before_value.emplace_back(before(parameter_of(row)));
         parts.after_value.emplace_back(after(row.description));
         parts.longest = std::max(
-            parts.longest, parts.before_value.back().size() + parts.after_value.back().size());
+            parts.longest, parts.before_value.back().length() + parts.after_value.back().length());
     }
     return parts;
 }
@@ -53,7 +53,7 @@ void write_csv(const BatchTimings& timings, TextPieces& out) {
         std::size_t row = 0;
         for (const TimingRow& computed : parameter_rows(table)) {
             const Single value = computed.value_ns;
-            char* at = put_blocks(out.room(entries.size() + line_room), entries.view());
+            char* at = put_blocks(out.room(entries.length() + line_room), entries.view());
             at = put_blocks(at, parts.before_value[row].view());
             at = put_blocks(at, fields.of(value.pattern(), [&](char* text) {
                 return write_trimmed_field_text(value, text);

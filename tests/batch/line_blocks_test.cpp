@@ -25,7 +25,7 @@ TEST(BlockText, IsCopiedWholeAndTheNextTextAfterItExactly) {
         SCOPED_TRACE(length);
         const BlockText first(letters(length, 'a'));
         const BlockText second(letters(20, 'A'));
-        std::string line(first.size() + second.size() + BLOCK - 1, '.');
+        std::string line(first.length() + second.length() + BLOCK - 1, '.');
         char* const end = put_blocks(put_blocks(line.data(), first.view()), second.view());
         EXPECT_EQ(std::string_view(line.data(), static_cast<std::size_t>(end - line.data())),
                   letters(length, 'a') + letters(20, 'A'));
