@@ -96,6 +96,10 @@ void append_code_point(std::string& out, std::uint32_t code) {
 
 }  // namespace
 
+std::size_t multibyte_character_length(std::string_view text) {
+    return text.empty() ? 0 : character_at(text).length;
+}
+
 std::string quoted(std::string_view text, MessageCharset charset) {
     std::string out = "\"";
     for (std::size_t shown = 0; !text.empty(); ++shown) {

@@ -26,4 +26,9 @@ inline constexpr std::size_t MOST_QUOTED_CHARACTERS = 60;
 // terminal is not UTF-8.
 std::string quoted(std::string_view text, MessageCharset charset);
 
+// The length of the well-formed UTF-8 character of two to four bytes at the
+// start of `text` that is no C1 control character, or 0: no overlong form,
+// no surrogate, nothing beyond U+10FFFF.
+std::size_t multibyte_character_length(std::string_view text);
+
 }  // namespace acbus
