@@ -5,8 +5,9 @@
 # of another chip, and captures that cannot be read.
 source "$(dirname "$0")/lib/common.bash" || exit 1
 acbus=$(realpath "$1")
-# The shared captures beside the source tree.
-captures=$(cd "$(dirname "$0")/../../.." && pwd)/shared/captures
+# A real capture kept with the tests (see the text beside it), so that the
+# test does not depend on where the source tree stands.
+captures=$(cd "$(dirname "$0")" && pwd)/captures
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -196,7 +197,7 @@ fi
 # time, ALE period and strobe low time the program measures is one the
 # samples give, to a sample (125 ns). At 4 MHz its cycles count as back to
 # back, so that every ALE period is measured.
-if [ -e "$captures/i8039_sample.sr" ] && command -v sigrok-cli >/dev/null; then
+if command -v sigrok-cli >/dev/null; then
     run -x 4 -w 0 --capture "$captures/i8039_sample.sr" --channels RD#=PSEN --format csv
     expect_eq "the real capture is read: $(cat err)" "$([ "$status" -le 1 ] && echo read)" read
     sigrok-cli -i "$captures/i8039_sample.sr" -O csv >samples.csv
@@ -232,7 +233,7 @@ print(*problems, sep="\n")
 sys.exit(1 if problems else 0)
 PYTHON
 else
-    echo "SKIP: the real capture or sigrok-cli is not here"
+    echo "SKIP: the real capture needs sigrok-cli for its reference"
 fi
 
 # --- captures that cannot be read -------------------------------------------
@@ -278,7 +279,8 @@ printf '$var wire 1 ! ALE $end\n' >$'bad\u202ename.vcd'
 run -x 16 -w 0 --capture $'bad\u202ename.vcd'
 expect_eq "a file's name is quoted as every argument is" "$(head -c 29 err)" \
     'acbus: "bad\u{202E}name.vcd":'
-run -x 16 -w 0 --capture "$captures"
+mkdir -p a_directory
+run -x 16 -w 0 --capture a_directory
 grep -qF "is a directory" err || fail "a directory as a capture: $(cat err)"
 run -x 16 -w 0 --capture nominal.vcd --channels ALE=D9
 expect_eq "a mapped channel the capture lacks: status" "$status" 3
