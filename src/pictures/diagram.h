@@ -86,11 +86,14 @@ struct Trace {
 };
 
 // A trace's high and low level, from the top of its lane's band.
-inline constexpr double TRACE_HIGH = 5;
-inline constexpr double TRACE_LOW = 21;
+inline constexpr double TRACE_HIGH = 4;
+inline constexpr double TRACE_LOW = 20;
 
 struct Lane {
-    Label name;
+    std::string name;
+    // The name at the left, wrapped at its spaces to keep the names' column
+    // narrow: a line at a time, top to bottom.
+    std::vector<Label> name_lines;
     double top;
     double band_bottom;  // the trace above, the dimensions' tracks below
     double bottom;

@@ -15,8 +15,12 @@ namespace {
 constexpr double DRAWING_WIDTH = 960;  // the time span of the picture fits in this
 constexpr double MARGIN = 10;
 constexpr double NAME_GAP = 16;  // between the lane names and the drawing
-constexpr double TITLE_HEIGHT = 24;
-constexpr double AXIS_HEIGHT = 30;
+// A lane's name is wrapped at its spaces into lines of at most this many
+// characters where its words allow, a line under the other.
+constexpr std::size_t NAME_LINE_LENGTH = 12;
+constexpr double NAME_LINE_PITCH = 13;
+constexpr double TITLE_HEIGHT = 20;
+constexpr double AXIS_HEIGHT = 28;
 constexpr double CYCLE_GAP = 28;
 constexpr double HEADING_HEIGHT = 24;  // the title given, over the first cycle
 constexpr double HEADING_FONT_SIZE = 13;
@@ -29,11 +33,14 @@ constexpr double ENTRY_GAP = 22;
 constexpr double LEGEND_PITCH = 24;
 
 // A lane: the trace's band, then one track for each row of dimensions.
-constexpr double BAND_HEIGHT = 26;
-constexpr double CHECK_BAND_HEIGHT = 4;
-constexpr double TRACK_PITCH = 16;
-constexpr double FIRST_TRACK = 11;  // from the band's bottom to the first line
-constexpr double LANE_GAP = 8;
+constexpr double BAND_HEIGHT = 24;
+constexpr double TRACK_PITCH = 15;
+constexpr double FIRST_TRACK = 8;  // from the band's bottom to the first line
+constexpr double LAST_TRACK = 6;    // from the last line to the lane's bottom
+// A check has no band, and its three lines stand as close as lines of text.
+constexpr double CHECK_FIRST_TRACK = 9;
+constexpr double CHECK_TRACK_PITCH = 14;
+constexpr double LANE_GAP = 5;
 
 // A check's margin.
 constexpr double MARGIN_HALF_HEIGHT = 4;
@@ -215,7 +222,33 @@ void stack_check(std::vector<Piece>& pieces) {
     for (Piece& piece : pieces) piece.label_left = false;
 }
 
-Lane lay_out_lane(const LaneWork& work, const Axis& axis, double top, CycleDrawing& drawing) {
+// The lines of a lane's name: words joined while they fit, a longer word on
+// a line of its own.
+std::vector<std::string> name_lines_of(std::string_view name) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from <= name.size()) {
+        std::size_t space = name.find(' ', from);
+        if (space == std::string_view::npos) space = name.size();
+        const std::string_view word = name.substr(from, space - from);
+        if (!lines.empty() && !lines.back().empty() &&
+            lines.back().size() + 1 + word.size() <= NAME_LINE_LENGTH)
+            (lines.back() += ' ') += word;
+        else if (!word.empty() || lines.empty())
+            lines.emplace_back(word);
+        from = space + 1;
+    }
+    return lines;
+}
+
+double name_width(std::string_view name) {
+    double widest = 0;
+    for (const std::string& line : name_lines_of(name)) widest = std::max(widest, text_width(line));
+    return widest;
+}
+
+Lane lay_out_lane(const LaneWork& work, const Axis& axis, double left_bound, double top,
+                  CycleDrawing& drawing) {
     std::vector<Piece> pieces;
     for (const Entry& entry : work.entries) {
         if (!entry.margin) {
@@ -228,24 +261,34 @@ Lane lay_out_lane(const LaneWork& work, const Axis& axis, double top, CycleDrawi
             Piece{std::min(a, b), std::max(a, b), {}, text_width(entry.measure.label)});
     }
     if (work.trace)
-        place_in_best_order(pieces);
+        place_in_best_order(pieces, left_bound);
     else
         stack_check(pieces);
 
     Lane lane;
     lane.top = top;
-    lane.band_bottom = top + (work.trace ? BAND_HEIGHT : CHECK_BAND_HEIGHT);
+    lane.band_bottom = work.trace ? top + BAND_HEIGHT : top;
+    const double first = work.trace ? FIRST_TRACK : CHECK_FIRST_TRACK;
+    const double pitch = work.trace ? TRACK_PITCH : CHECK_TRACK_PITCH;
     const int tracks = track_count(pieces);
-    lane.bottom =
-        lane.band_bottom + (tracks > 0 ? FIRST_TRACK + (tracks - 1) * TRACK_PITCH + 8 : 0);
-    const double name_y =
-        work.trace ? top + (TRACE_HIGH + TRACE_LOW) / 2 : lane.band_bottom + FIRST_TRACK;
-    lane.name = label_at(MARGIN, name_y + CENTRING, work.name);
+    lane.bottom = lane.band_bottom + (tracks > 0 ? first + (tracks - 1) * pitch + LAST_TRACK : 0);
+    // A trace's name is centred on the trace, two lines about its middle as
+    // far as the lane's top allows; a check's stands beside its first track.
+    const std::vector<std::string> lines = name_lines_of(work.name);
+    double name_y = work.trace ? top + (TRACE_HIGH + TRACE_LOW) / 2 : lane.band_bottom + first;
+    if (work.trace && lines.size() > 1)
+        name_y = std::max(name_y - NAME_LINE_PITCH / 2, top + (ASCENT + DESCENT) / 2);
+    lane.name = work.name;
+    for (const std::string& line : lines) {
+        lane.name_lines.push_back(label_at(MARGIN, name_y + CENTRING, line));
+        name_y += NAME_LINE_PITCH;
+    }
+    lane.bottom = std::max(lane.bottom, lane.name_lines.back().bottom);
     if (work.trace) lane.trace = trace_of(*work.trace, axis, top);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const Entry& entry = work.entries[i];
         const Piece& piece = pieces[i];
-        const double y = lane.band_bottom + FIRST_TRACK + piece.track * TRACK_PITCH;
+        const double y = lane.band_bottom + first + piece.track * pitch;
         if (!entry.margin) {
             drawing.dimensions.push_back(
                 dimension_of(entry.measure, piece, axis, work.trace ? top + TRACE_LOW : top, y));
@@ -321,7 +364,7 @@ CycleDrawing lay_out_cycle(const BusCycle& cycle, const std::vector<MemorySide>&
     double y = top + TITLE_HEIGHT + AXIS_HEIGHT;
     drawing.grid_top = y;
     for (const LaneWork& work : lanes_of(cycle, memories, checks)) {
-        drawing.lanes.push_back(lay_out_lane(work, axis, y, drawing));
+        drawing.lanes.push_back(lay_out_lane(work, axis, axis.x(range.from_ns), y, drawing));
         y = drawing.lanes.back().bottom + LANE_GAP;
     }
     drawing.grid_bottom = y;
@@ -385,7 +428,8 @@ Extent drawn_extent(const Diagram& diagram, Parts parts) {
         extent.take(cycle.axis_unit);
         if (parts == Parts::all) extent.take(cycle.title);
         for (const Lane& lane : cycle.lanes) {
-            if (parts == Parts::all) extent.take(lane.name);
+            if (parts == Parts::all)
+                for (const Label& line : lane.name_lines) extent.take(line);
             for (const Label& text : lane.trace.texts) extent.take(text);
         }
         for (const Dimension& d : cycle.dimensions) {
@@ -434,43 +478,6 @@ void moved_right(Diagram& diagram, double dx) {
             span.x_to += dx;
             moved_right(span.label, dx);
         }
-    }
-}
-
-void moved_down(Label& label, double dy) {
-    label.y += dy;
-    label.top += dy;
-    label.bottom += dy;
-}
-
-void moved_down(CycleDrawing& cycle, double dy) {
-    cycle.top += dy;
-    moved_down(cycle.title, dy);
-    cycle.axis_y += dy;
-    for (Label& label : cycle.tick_labels) moved_down(label, dy);
-    moved_down(cycle.axis_unit, dy);
-    cycle.grid_top += dy;
-    cycle.grid_bottom += dy;
-    for (Lane& lane : cycle.lanes) {
-        moved_down(lane.name, dy);
-        lane.top += dy;
-        lane.band_bottom += dy;
-        lane.bottom += dy;
-        for (Outline& outline : lane.trace.outlines) {
-            for (Point& p : outline.points) p.y += dy;
-            for (Point& p : outline.hatching) p.y += dy;
-        }
-        for (Label& text : lane.trace.texts) moved_down(text, dy);
-    }
-    for (Dimension& d : cycle.dimensions) {
-        d.y += dy;
-        d.extension_top += dy;
-        moved_down(d.label, dy);
-    }
-    for (Span& span : cycle.spans) {
-        span.top += dy;
-        span.bottom += dy;
-        moved_down(span.label, dy);
     }
 }
 
@@ -547,7 +554,7 @@ void add_legend(Diagram& diagram) {
         diagram.legend.push_back(std::move(entry));
         x += room + ENTRY_GAP;
     }
-    diagram.height = row_top + band + MARGIN;
+    diagram.height = std::ceil(row_top + band + MARGIN);
 }
 
 Diagram lay_out_at(const std::vector<BusCycle>& cycles, const std::vector<MemorySide>& memories,
@@ -569,13 +576,13 @@ Diagram lay_out_at(const std::vector<BusCycle>& cycles, const std::vector<Memory
 Diagram lay_out_diagram(const std::vector<BusCycle>& cycles,
                         const std::vector<MemorySide>& memories,
                         const std::vector<CheckPicture>& checks, std::string_view heading,
-                        std::string_view title) {
+                        std::string_view title, double px_per_ns) {
     const TimeRange range = time_range(cycles, memories, checks);
-    const double px_per_ns = scale_for(range.to_ns - range.from_ns, DRAWING_WIDTH);
+    if (!(px_per_ns > 0)) px_per_ns = scale_for(range.to_ns - range.from_ns, DRAWING_WIDTH);
     double names = 0;
     for (const BusCycle& cycle : cycles)
         for (const LaneWork& work : lanes_of(cycle, memories, checks))
-            names = std::max(names, text_width(work.name));
+            names = std::max(names, name_width(work.name));
     const double content_left = MARGIN + names + NAME_GAP;
     // Laid out from time 0 at x 0, then moved right to where the labels that
     // reach furthest left end at the names.
@@ -588,14 +595,20 @@ Diagram lay_out_diagram(const std::vector<BusCycle>& cycles,
     return diagram;
 }
 
-Diagram cycle_alone(const Diagram& diagram, std::size_t cycle) {
-    Diagram alone = diagram;
-    alone.cycles = {diagram.cycles.at(cycle)};
-    alone.legend.clear();
-    CycleDrawing& drawing = alone.cycles.front();
-    moved_down(drawing, diagram.cycles.front().top - drawing.top);
-    alone.height = drawing.grid_bottom + MARGIN;
-    add_legend(alone);
+Diagram lay_out_diagram(const DiagramContent& content, std::string_view title,
+                        double px_per_ns) {
+    return lay_out_diagram(content.cycles, content.memories, content.checks, content.heading,
+                           title, px_per_ns);
+}
+
+DiagramContent cycle_content(const DiagramContent& content, CycleKind kind) {
+    DiagramContent alone{{}, {}, {}, content.heading};
+    for (const BusCycle& cycle : content.cycles)
+        if (cycle.kind == kind) alone.cycles.push_back(cycle);
+    for (const MemorySide& memory : content.memories)
+        if (memory.kind == kind) alone.memories.push_back(memory);
+    for (const CheckPicture& check : content.checks)
+        if (check.cycle == kind) alone.checks.push_back(check);
     return alone;
 }
 

@@ -34,18 +34,30 @@ struct CheckPicture {
     std::string margin_label;  // "margin -0.1 ns", as the check table rounds it
 };
 
+// What a diagram draws, before it is laid out: the chip's cycles, each
+// memory's side of them, the checks, and what follows each cycle's name in
+// its title ("16 MHz, 0 wait states").
+struct DiagramContent {
+    std::vector<BusCycle> cycles;
+    std::vector<MemorySide> memories;
+    std::vector<CheckPicture> checks;
+    std::string heading;
+};
+
+// The same of one cycle alone.
+DiagramContent cycle_content(const DiagramContent& content, CycleKind kind);
+
 // `heading` follows each cycle's name in its title: "16 MHz, 0 wait states".
 // Each memory's lanes stand under the chip's lanes of its cycle, the checks
 // under them, the legend under the last cycle. A `title` heads the whole.
+// Drawn `px_per_ns` to the ns, or without one, at the largest power of two
+// that puts the time span within the picture's usual width.
 Diagram lay_out_diagram(const std::vector<BusCycle>& cycles,
                         const std::vector<MemorySide>& memories,
                         const std::vector<CheckPicture>& checks, std::string_view heading,
-                        std::string_view title = {});
-
-// One of the diagram's cycles as a diagram of its own, to print on a page of
-// its own: as wide as the whole and on its time axis, under the title, over
-// its own legend.
-Diagram cycle_alone(const Diagram& diagram, std::size_t cycle);
+                        std::string_view title = {}, double px_per_ns = 0);
+Diagram lay_out_diagram(const DiagramContent& content, std::string_view title = {},
+                        double px_per_ns = 0);
 
 // The largest power of two that puts `span_ns` within `width_px`.
 double scale_for(double span_ns, double width_px);

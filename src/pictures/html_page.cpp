@@ -9,6 +9,7 @@
 #include "design/design_solver.h"
 #include "pictures/check_pictures.h"
 #include "pictures/diagram_layout.h"
+#include "pictures/paper_fit.h"
 #include "pictures/picture_title.h"
 #include "pictures/plot_layout.h"
 #include "pictures/plot_writer.h"
@@ -43,29 +44,24 @@ figcaption{font-size:12px;max-width:440px}
 
 // Last, after the plots' rules: what a printed page changes. The margins
 // suit A4 and Letter alike; a section's inputs and timings fill its first
-// page, each cycle's diagram a page of its own, shrunk to the shorter page's
-// height if need be, and no heading is left at the foot of a page.
-constexpr std::string_view PRINT_STYLE = R"(@page{margin:10mm}
-@media print{body{margin:0}svg{max-width:100%;height:auto}figure{break-inside:avoid}
-h1,h2,h3{break-after:avoid}tr{break-inside:avoid}table{font-size:11px}th,td{padding:1px 8px 1px 0}
-h3{margin:10px 0 4px}section+section{break-before:page}
-h2{border-top:none;margin-top:0}
-.diagram{break-before:page;break-after:page;break-inside:avoid;margin:0}
-.diagram svg{width:auto;height:auto;max-width:100%;max-height:255mm}
-.diagram.wide{page:wide}.diagram.wide svg{max-height:185mm}
-table.timings .work{display:none}table.work{display:table}}
-@page wide{size:landscape}
-)";
-
-// Whether a diagram prints larger across a page turned on its side: the
-// paper's sides are about 190 mm and 259 mm inside the margins, on A4 and on
-// Letter alike.
-bool prints_wide(const Diagram& diagram) {
-    constexpr double SHORT_SIDE = 190;
-    constexpr double LONG_SIDE = 259;
-    const double upright = std::min(SHORT_SIDE / diagram.width, LONG_SIDE / diagram.height);
-    const double wide = std::min(LONG_SIDE / diagram.width, SHORT_SIDE / diagram.height);
-    return wide > upright;
+// page, each cycle's diagram a page of its own, shrunk to the room the page
+// has if need be, and no heading is left at the foot of a page.
+std::string print_style() {
+    const auto mm = [](double length) { return std::to_string(static_cast<int>(length)) + "mm"; };
+    return "@page{margin:" + mm(PAPER_MARGIN_MM) +
+           "}\n"
+           "@media print{body{margin:0}svg{max-width:100%;height:auto}figure{break-inside:avoid}\n"
+           "h1,h2,h3{break-after:avoid}tr{break-inside:avoid}table{font-size:11px}"
+           "th,td{padding:1px 8px 1px 0}\n"
+           "h3{margin:10px 0 4px}section+section{break-before:page}\n"
+           "h2{border-top:none;margin-top:0}\n"
+           ".diagram{break-before:page;break-after:page;break-inside:avoid;margin:0}\n"
+           ".diagram svg{width:auto;height:auto;max-width:100%;max-height:" +
+           mm(PAPER_LONG_MM) + "}\n.diagram.wide{page:wide}.diagram.wide svg{max-height:" +
+           mm(PAPER_TURNED_SHORT_MM) +
+           "}\n"
+           "table.timings .work{display:none}table.work{display:table}}\n"
+           "@page wide{size:landscape}\n";
 }
 
 std::string cell(std::string_view text, std::string_view css_class = {}) {
@@ -127,7 +123,9 @@ std::string timing_table(Single xtal_mhz, Single wait_states, const TimingTable&
     std::string out =
         "<h3>Timings</h3>\n<table class=\"timings\">\n<tr><th>parameter</th><th>ns</th>"
         "<th>full decimal ns</th><th>description</th><th class=\"work\">formula</th></tr>\n";
-    std::string printed = "<table class=\"work\">\n<tr><th>parameter</th><th>formula</th></tr>\n";
+    // Its head repeats on each page it runs on to.
+    std::string printed =
+        "<table class=\"work\">\n<thead><tr><th>parameter</th><th>formula</th></tr></thead>\n";
     const Single tosc_ns = compute_tosc(xtal_mhz);
     for (const TimingRow& row : parameter_rows(table)) {
         const std::string work =
@@ -144,9 +142,9 @@ std::string timing_table(Single xtal_mhz, Single wait_states, const TimingTable&
 std::string check_table(const CheckResults& results, std::string_view device) {
     std::string out =
         "<h3>Design checks" + xml_escaped(device) +
-        "</h3>\n<table class=\"checks\">\n<tr><th>check</th><th>available ns</th>"
+        "</h3>\n<table class=\"checks\">\n<thead><tr><th>check</th><th>available ns</th>"
         "<th>required ns</th><th>margin ns</th><th>result</th><th>wait states mend</th>"
-        "<th>sum</th></tr>\n";
+        "<th>sum</th></tr></thead>\n";
     std::string failing;
     for (const CheckResult& r : results.results()) {
         const std::string_view result = result_word(r);
@@ -196,7 +194,7 @@ std::string html_head(std::optional<std::string_view> title,
     std::string out =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + heading +
         "</title>\n<style>" + std::string(STYLE) + std::string(PLOT_STYLE) +
-        std::string(PRINT_STYLE) + "</style>\n</head>\n<body>\n<h1>" + heading + "</h1>\n";
+        print_style() + "</style>\n</head>\n<body>\n<h1>" + heading + "</h1>\n";
     const std::vector<std::string> parts = parts_lines(devices);
     if (parts.empty()) return out;
     out += "<ul class=\"parts\">\n";
@@ -225,18 +223,27 @@ std::string html_section(SectionIds& ids, Single xtal_mhz, Single wait_states,
     const Single timed_at =
         checks.empty() ? xtal_mhz : fastest_of_band(xtal_mhz, checks.front().search.tolerance);
     out += timing_table(timed_at, wait_states, table);
-    // A cycle at a time, each to print whole on a page of its own.
     std::vector<DeviceChecks> drawn;
     for (const SectionChecks& device : checks) drawn.push_back({&device.device, device.results});
-    const Diagram diagram = timing_diagram(xtal_mhz, wait_states, table, drawn, title);
-    const std::string picture = picture_title(xtal_mhz, wait_states, drawn, title);
-    for (std::size_t cycle = 0; cycle < diagram.cycles.size(); ++cycle) {
-        const Diagram alone = cycle_alone(diagram, cycle);
-        const std::string_view name =
-            diagram.cycles[cycle].kind == CycleKind::read ? "Read" : "Write";
-        out += std::string(prints_wide(alone) ? "<div class=\"diagram wide\">\n"
-                                              : "<div class=\"diagram\">\n") +
-               svg_element(alone, std::string(name) + " cycle: " + picture) + "</div>\n";
+    // With several devices, a device at a time, so that each cycle's diagram
+    // with one memory's lanes and checks prints whole on a page of its own
+    // with labels large enough to read.
+    std::vector<std::span<const DeviceChecks>> groups;
+    if (drawn.size() > 1)
+        for (const DeviceChecks& device : drawn) groups.push_back(std::span(&device, 1));
+    else
+        groups.push_back(drawn);
+    for (std::span<const DeviceChecks> group : groups) {
+        DiagramContent content = diagram_content(xtal_mhz, wait_states, table, group);
+        if (drawn.size() > 1) content.heading += ": " + group.front().device->label;
+        const std::string picture = picture_title(xtal_mhz, wait_states, group, title);
+        for (CycleKind kind : {CycleKind::read, CycleKind::write}) {
+            const Diagram alone = paper_diagram(cycle_content(content, kind), title.value_or(""));
+            const std::string_view name = kind == CycleKind::read ? "Read" : "Write";
+            out += std::string(prints_wide(alone) ? "<div class=\"diagram wide\">\n"
+                                                  : "<div class=\"diagram\">\n") +
+                   svg_element(alone, std::string(name) + " cycle: " + picture) + "</div>\n";
+        }
     }
     for (const SectionChecks& device : checks) {
         const std::string named = checks.size() > 1 ? ": " + device.device.label : std::string();

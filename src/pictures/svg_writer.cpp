@@ -155,10 +155,10 @@ void write_lane(Svg& out, const Lane& lane, const CycleDrawing& cycle) {
     out << "<g class=\"lane\"";
     if (!lane.trace.outlines.empty()) {
         out << " data-signal=\"";
-        out.escaped(lane.name.text) << "\"";
+        out.escaped(lane.name) << "\"";
     }
     out << ">\n";
-    write_text(out, lane.name, "lane-name");
+    for (const Label& line : lane.name_lines) write_text(out, line, "lane-name");
     if (!lane.trace.outlines.empty()) {
         out << "<path class=\"grid\" d=\"";
         bool first = true;

@@ -1,5 +1,6 @@
 #include "pictures/timing_picture.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "numbers/whole_number.h"
@@ -38,28 +39,41 @@ std::vector<BusCycle> bus_cycles(const TimingTable& table, Single wait_states) {
     return {bus_cycle(CycleKind::read, table, wait), bus_cycle(CycleKind::write, table, wait)};
 }
 
-Diagram timing_diagram(Single xtal_mhz, Single wait_states, const TimingTable& table,
-                       std::span<const DeviceChecks> devices,
-                       std::optional<std::string_view> title) {
+DiagramContent diagram_content(Single xtal_mhz, Single wait_states, const TimingTable& table,
+                               std::span<const DeviceChecks> devices) {
     const std::vector<BusCycle> cycles = bus_cycles(table, wait_states);
     const bool several = devices.size() > 1;
     std::vector<MemorySide> memories;
     std::vector<CheckPicture> checks;
     for (const DeviceChecks& device : devices) {
         const std::string& label = device.device->label;
+        std::vector<CheckPicture> own = check_pictures(device.results, cycles);
+        // A memory's side of a cycle where it has a check there: an EPROM,
+        // given only its read times, has no write cycle to draw.
         if (has_device(device.device->values))
             for (const BusCycle& cycle : cycles) {
+                if (std::none_of(own.begin(), own.end(), [&](const CheckPicture& check) {
+                        return check.cycle == cycle.kind;
+                    }))
+                    continue;
                 MemorySide side = memory_side(cycle, device.device->values);
                 if (several)
                     for (MemoryLane& lane : side.lanes) lane.name = label + " " + lane.name;
                 memories.push_back(std::move(side));
             }
-        for (CheckPicture& check : check_pictures(device.results, cycles)) {
+        for (CheckPicture& check : own) {
             if (several) check.name = label + ": " + check.name;
             checks.push_back(std::move(check));
         }
     }
-    return lay_out_diagram(cycles, memories, checks, combination_heading(xtal_mhz, wait_states),
+    return {cycles, std::move(memories), std::move(checks),
+            combination_heading(xtal_mhz, wait_states)};
+}
+
+Diagram timing_diagram(Single xtal_mhz, Single wait_states, const TimingTable& table,
+                       std::span<const DeviceChecks> devices,
+                       std::optional<std::string_view> title) {
+    return lay_out_diagram(diagram_content(xtal_mhz, wait_states, table, devices),
                            title.value_or(""));
 }
 

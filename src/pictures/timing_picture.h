@@ -13,6 +13,7 @@
 #include "numbers/single.h"
 #include "pictures/bus_cycle.h"
 #include "pictures/diagram.h"
+#include "pictures/diagram_layout.h"
 #include "timings/timing_table.h"
 
 namespace acbus {
@@ -47,6 +48,8 @@ std::string timing_svg(Single xtal_mhz, Single wait_states, const TimingTable& t
 // The same for several devices on the bus: each device's checks and memory's
 // side, named by its label when there are more than one, and each device's
 // values in the SVG's <title>.
+DiagramContent diagram_content(Single xtal_mhz, Single wait_states, const TimingTable& table,
+                               std::span<const DeviceChecks> devices);
 Diagram timing_diagram(Single xtal_mhz, Single wait_states, const TimingTable& table,
                        std::span<const DeviceChecks> devices,
                        std::optional<std::string_view> title = std::nullopt);

@@ -15,7 +15,8 @@ bool crosses_label(double x, const Piece& piece) {
     return x > piece.label_from() - CROSSING && x < piece.label_to() + CROSSING;
 }
 
-bool fits(const Piece& piece, const std::vector<Piece>& placed, bool strict) {
+bool fits(const Piece& piece, const std::vector<Piece>& placed, double left_bound, bool strict) {
+    if (piece.label_from() < left_bound) return false;
     for (const Piece& other : placed) {
         if (other.track == piece.track) {
             if (piece.extent_from() < other.extent_to() + CLEARANCE &&
@@ -33,10 +34,11 @@ bool fits(const Piece& piece, const std::vector<Piece>& placed, bool strict) {
 }
 
 // Places each piece, in the order given, in the first track where it fits
-// with its label on the right, else on the left; an extension line that
+// with its label on the right, else on the left where that stays right of
+// `left_bound`; an extension line that
 // would cross a label anywhere in any track gives way only when nothing else
 // fits. Returns how many gave way.
-int place_pieces(std::vector<Piece>& pieces) {
+int place_pieces(std::vector<Piece>& pieces, double left_bound) {
     std::vector<Piece> placed;
     int crossings = 0;
     for (Piece& piece : pieces) {
@@ -46,7 +48,7 @@ int place_pieces(std::vector<Piece>& pieces) {
                 for (bool left : {false, true}) {
                     piece.track = track;
                     piece.label_left = left;
-                    if (fits(piece, placed, strict)) {
+                    if (fits(piece, placed, left_bound, strict)) {
                         done = true;
                         break;
                     }
@@ -95,7 +97,7 @@ int track_count(const std::vector<Piece>& pieces) {
     return count;
 }
 
-void place_in_best_order(std::vector<Piece>& pieces) {
+void place_in_best_order(std::vector<Piece>& pieces, double left_bound) {
     std::vector<Piece> best = stacked(pieces);
     int best_tracks = track_count(best);
     for (PieceOrder order : ORDERS) {
@@ -105,7 +107,7 @@ void place_in_best_order(std::vector<Piece>& pieces) {
                          [&](std::size_t a, std::size_t b) { return order(pieces[a], pieces[b]); });
         std::vector<Piece> ordered;
         for (std::size_t i : indices) ordered.push_back(pieces[i]);
-        const int crossings = place_pieces(ordered);
+        const int crossings = place_pieces(ordered, left_bound);
         std::vector<Piece> trial(pieces.size());
         for (std::size_t i = 0; i < indices.size(); ++i) trial[indices[i]] = ordered[i];
         const int tracks = track_count(trial);

@@ -3,6 +3,7 @@
 // row under the trace where it touches no other, and where no extension line
 // that runs up from an end below crosses a label above.
 
+#include <limits>
 #include <vector>
 
 namespace acbus {
@@ -34,6 +35,9 @@ int track_count(const std::vector<Piece>& pieces);
 // Gives each piece its track and its label's side: the placing with the
 // fewest tracks among those of a few orders that keep every extension line
 // clear of every label, or else one track for each piece, which always does.
-void place_in_best_order(std::vector<Piece>& pieces);
+// No label is put left of `left_bound`: the start of the time axis, so that
+// nothing but the lane names stands left of it.
+void place_in_best_order(std::vector<Piece>& pieces,
+                         double left_bound = -std::numeric_limits<double>::infinity());
 
 }  // namespace acbus

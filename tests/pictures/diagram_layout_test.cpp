@@ -100,7 +100,8 @@ TEST(DiagramLayout, NoLabelMeetsAnotherLabelOrALine) {
                 std::vector<Box> labels;
                 for (const Dimension& d : cycle.dimensions) labels.push_back(box_of(d.label));
                 for (const Label& l : cycle.tick_labels) labels.push_back(box_of(l));
-                for (const Lane& lane : cycle.lanes) labels.push_back(box_of(lane.name));
+                for (const Lane& lane : cycle.lanes)
+                    for (const Label& line : lane.name_lines) labels.push_back(box_of(line));
                 for (std::size_t i = 0; i < labels.size(); ++i)
                     for (std::size_t j = i + 1; j < labels.size(); ++j)
                         EXPECT_FALSE(meet(labels[i], labels[j])) << i << " and " << j;
@@ -213,7 +214,7 @@ TEST(DiagramLayout, TheMemorysLanesStandBetweenTheChipsAndTheChecks) {
         const CycleDrawing& cycle = diagram.cycles[c];
         std::vector<std::string> names;
         for (std::size_t i = SIGNAL_COUNT; i < cycle.lanes.size(); ++i)
-            names.push_back(cycle.lanes[i].name.text);
+            names.push_back(cycle.lanes[i].name);
         EXPECT_EQ(names, expected[c]);
     }
     // The data out lane holds tACC from the latched address, at 15 ns.
@@ -237,7 +238,8 @@ TEST(DiagramLayout, TheMemorysLanesStandBetweenTheChipsAndTheChecks) {
 }
 
 // Two memories on one bus: each has its lanes and its checks, in the order
-// given, each named by its label.
+// given, each named by its label, in the cycles it has checks in: the EPROM
+// is only read, the SRAM here only written.
 TEST(DiagramLayout, EachMemoryOnTheBusHasItsLanesAndChecksUnderItsLabel) {
     const Single xtal = single_from_integer(16);
     const Single wait = single_from_integer(0);
@@ -252,15 +254,77 @@ TEST(DiagramLayout, EachMemoryOnTheBusHasItsLanesAndChecksUnderItsLabel) {
     ASSERT_EQ(diagram.cycles.size(), 2u);
     const std::vector<std::vector<std::string>> expected = {
         {"eprom latched address", "eprom CE#", "eprom OE#", "eprom data out",
-         "sram latched address", "sram CE#", "sram OE#", "sram data out", "eprom: address access"},
-        {"eprom latched address", "eprom CE#", "eprom WE#", "sram latched address", "sram CE#",
-         "sram WE#", "sram: write pulse"}};
+         "eprom: address access"},
+        {"sram latched address", "sram CE#", "sram WE#", "sram: write pulse"}};
     for (std::size_t c = 0; c < 2; ++c) {
         std::vector<std::string> names;
         for (std::size_t i = SIGNAL_COUNT; i < diagram.cycles[c].lanes.size(); ++i)
-            names.push_back(diagram.cycles[c].lanes[i].name.text);
+            names.push_back(diagram.cycles[c].lanes[i].name);
         EXPECT_EQ(names, expected[c]);
     }
+}
+
+// The names' column stays narrow: each name wrapped at its spaces into lines
+// of at most 12 characters where its words allow, inside its lane; and
+// nothing but the names stands left of the time axis, so that no label of
+// a dimension or a margin pushes the drawing right.
+TEST(DiagramLayout, NamesAreWrappedAndNothingButThemStandsLeftOfTheAxis) {
+    DesignDevice eprom{"eprom", {}};
+    eprom.values[DesignValue::tACC] = single_from_integer(150);
+    eprom.values[DesignValue::tCE] = single_from_integer(150);
+    DesignDevice sram{"a_long_label_of_twenty", {}};
+    sram.values[DesignValue::tWP] = single_from_integer(50);
+    sram.values[DesignValue::tCW] = single_from_integer(60);
+    for (int xtal : {8, 16, 20}) {
+        for (int wait : {0, 3}) {
+            SCOPED_TRACE(std::to_string(xtal) + " MHz, " + std::to_string(wait) + " wait states");
+            const Single x = single_from_integer(xtal);
+            const Single w = single_from_integer(wait);
+            const std::vector<DeviceChecks> devices = {{&eprom, checks_at(x, w, eprom.values)},
+                                                       {&sram, checks_at(x, w, sram.values)}};
+            const Diagram diagram =
+                timing_diagram(x, w, computed_timing_table(x, w), devices, "Board");
+            for (const CycleDrawing& cycle : diagram.cycles) {
+                for (const Lane& lane : cycle.lanes) {
+                    std::string joined;
+                    for (const Label& line : lane.name_lines) {
+                        joined += (joined.empty() ? "" : " ") + line.text;
+                        EXPECT_TRUE(line.text.size() <= 12 ||
+                                    line.text.find(' ') == std::string::npos)
+                            << line.text;
+                        // Within a rounding of the sums of px.
+                        EXPECT_GE(line.top, lane.top - 1e-9) << line.text;
+                        EXPECT_LE(line.bottom, lane.bottom + 1e-9) << line.text;
+                    }
+                    EXPECT_EQ(joined, lane.name);
+                }
+                for (const Dimension& d : cycle.dimensions)
+                    EXPECT_GE(d.label.left, cycle.axis_from) << d.parameter;
+                for (const Span& span : cycle.spans) {
+                    if (span.labelled) {
+                        EXPECT_GE(span.label.left, cycle.axis_from) << span.name;
+                    }
+                }
+            }
+        }
+    }
+    // "eprom: chip-enable access" in three lines, the long label whole.
+    const Single x = single_from_integer(16);
+    const Single w = single_from_integer(0);
+    const std::vector<DeviceChecks> devices = {{&eprom, checks_at(x, w, eprom.values)},
+                                               {&sram, checks_at(x, w, sram.values)}};
+    const Diagram diagram = timing_diagram(x, w, computed_timing_table(x, w), devices);
+    std::vector<std::vector<std::string>> wrapped;
+    for (const CycleDrawing& cycle : diagram.cycles)
+        for (const Lane& lane : cycle.lanes)
+            if (lane.name == "eprom: chip-enable access" ||
+                lane.name == "a_long_label_of_twenty latched address") {
+                wrapped.emplace_back();
+                for (const Label& line : lane.name_lines) wrapped.back().push_back(line.text);
+            }
+    EXPECT_EQ(wrapped, (std::vector<std::vector<std::string>>{
+                           {"eprom:", "chip-enable", "access"},
+                           {"a_long_label_of_twenty", "latched", "address"}}));
 }
 
 // A changing stretch is hatched across its band, within its outline.
@@ -388,46 +452,6 @@ TEST(DiagramLayout, TheLegendStandsUnderTheCyclesInsideThePicture) {
     }
 }
 
-// A cycle to print alone: the same drawing on the same time axis, moved up
-// under the title, with its own legend under it.
-TEST(DiagramLayout, ACycleAloneIsItsDrawingMovedUp) {
-    const Single xtal = single_from_integer(16);
-    const Single wait = single_from_integer(1);
-    const Diagram whole =
-        timing_diagram(xtal, wait, computed_timing_table(xtal, wait), nullptr, nullptr, "T");
-    const Diagram alone = cycle_alone(whole, 1);
-    ASSERT_EQ(alone.cycles.size(), 1u);
-    const CycleDrawing& before = whole.cycles[1];
-    const CycleDrawing& after = alone.cycles.front();
-    EXPECT_EQ(after.kind, CycleKind::write);
-    EXPECT_EQ(after.top, whole.cycles.front().top);
-    EXPECT_EQ(alone.width, whole.width);
-    EXPECT_EQ(alone.px_per_ns, whole.px_per_ns);
-    ASSERT_TRUE(alone.heading);
-    const double dy = after.top - before.top;
-    ASSERT_EQ(after.dimensions.size(), before.dimensions.size());
-    for (std::size_t i = 0; i < after.dimensions.size(); ++i) {
-        EXPECT_EQ(after.dimensions[i].x1, before.dimensions[i].x1);
-        EXPECT_EQ(after.dimensions[i].x2, before.dimensions[i].x2);
-        EXPECT_EQ(after.dimensions[i].y, before.dimensions[i].y + dy);
-        EXPECT_EQ(after.dimensions[i].label.top, before.dimensions[i].label.top + dy);
-        EXPECT_EQ(after.dimensions[i].extension_top, before.dimensions[i].extension_top + dy);
-    }
-    ASSERT_EQ(after.lanes.size(), before.lanes.size());
-    for (std::size_t i = 0; i < after.lanes.size(); ++i) {
-        EXPECT_EQ(after.lanes[i].top, before.lanes[i].top + dy);
-        EXPECT_EQ(after.lanes[i].name.y, before.lanes[i].name.y + dy);
-        for (std::size_t k = 0; k < after.lanes[i].trace.outlines.size(); ++k)
-            EXPECT_EQ(after.lanes[i].trace.outlines[k].points.front().y,
-                      before.lanes[i].trace.outlines[k].points.front().y + dy);
-    }
-    for (std::size_t i = 0; i < after.spans.size(); ++i)
-        EXPECT_EQ(after.spans[i].top, before.spans[i].top + dy);
-    EXPECT_EQ(alone.legend.size(), 7u);
-    EXPECT_GT(alone.legend.front().top, after.grid_bottom);
-    EXPECT_LT(alone.height, whole.height);
-    EXPECT_EQ(alone.height - alone.legend.back().bottom, whole.height - whole.legend.back().bottom);
-}
 TEST(DiagramLayout, OnlyCombinationsOnTheGridCanBeDrawn) {
     const Single zero = single_from_integer(0);
     EXPECT_FALSE(not_drawable(single_from_integer(16), zero));

@@ -90,9 +90,10 @@ TEST(HtmlPage, TheTimingTableShowsEachFormulaWithItsNumbers) {
               1u);
     EXPECT_EQ(count_of(page, "<td class=\"work\">TOSC + 10 = 83.3 + 10 = 93.3</td>"), 1u);
     // On paper the same text in a table of its own, so that the timing table
-    // keeps to its first page.
+    // keeps to its first page, headed again on each page it runs on to.
     EXPECT_EQ(count_of(page,
-                       "<table class=\"work\">\n<tr><th>parameter</th><th>formula</th></tr>\n"
+                       "<table class=\"work\">\n"
+                       "<thead><tr><th>parameter</th><th>formula</th></tr></thead>\n"
                        "<tr><td>TOSC</td><td>1000 / XTAL = 83.3</td></tr>\n"),
               1u);
     EXPECT_EQ(count_of(page, "<tr><td>TLHLL max</td><td>TOSC + 10 = 83.3 + 10 = 93.3</td></tr>"),
@@ -166,25 +167,37 @@ TEST(HtmlPage, APlotsCaptionNamesADotOnlyWhereOneIsDrawn) {
 }
 
 // Each cycle's diagram on a page of its own, turned on its side where it
-// prints larger so: 920 px wide and 752 tall at 16 MHz and 3 wait states, 750
-// by 800 at 8 MHz and 0 wait states.
+// prints larger so: without a device, both cycles of 16 MHz and 3 wait
+// states are wider than a page's width allows for their height. With the
+// example EPROM at 12 MHz the read cycle is tall and stands upright, drawn
+// at 13/16 of the screen's 2 px to the ns: 827 px wide, it prints 0.2297 mm
+// to the px and its labels 8.38 pt high, where 14/16 would make it too wide
+// for 8.25 pt.
 TEST(HtmlPage, EachCyclePrintsOnAPageOfItsOwnTurnedWhereItIsWide) {
     const std::regex diagram(
         "<div class=\"(diagram[^\"]*)\">\n<svg [^>]* width=\"([0-9]+)\" "
-        "height=\"([0-9]+)\"");
+        "height=\"([0-9]+)\" [^>]*data-px-per-ns=\"([0-9.]+)\"");
+    DesignValues eprom;
+    eprom[DesignValue::tACC] = whole(150);
+    eprom[DesignValue::tCE] = whole(150);
+    eprom[DesignValue::tOE] = whole(60);
+    eprom[DesignValue::tDF] = whole(50);
+    SectionIds ids;
     const struct {
-        int xtal_mhz;
-        int wait_states;
+        std::string section;
         std::vector<std::string> classes;
-    } rows[] = {{16, 3, {"diagram wide 920 752", "diagram wide 920 720"}},
-                {8, 0, {"diagram 750 800", "diagram 750 768"}}};
+    } rows[] = {
+        {section(ids, whole(16), whole(3)),
+         {"diagram wide 868 666 at 1", "diagram wide 858 636 at 1"}},
+        {section_with(whole(12), eprom),
+         {"diagram 827 1050 at 1.625", "diagram wide 955 621 at 2"}},
+    };
     for (const auto& row : rows) {
-        SectionIds ids;
-        const std::string text = section(ids, whole(row.xtal_mhz), whole(row.wait_states));
         std::vector<std::string> found;
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), diagram);
+        for (auto it = std::sregex_iterator(row.section.begin(), row.section.end(), diagram);
              it != std::sregex_iterator(); ++it)
-            found.push_back((*it)[1].str() + " " + (*it)[2].str() + " " + (*it)[3].str());
+            found.push_back((*it)[1].str() + " " + (*it)[2].str() + " " + (*it)[3].str() +
+                            " at " + (*it)[4].str());
         EXPECT_EQ(found, row.classes);
     }
 }

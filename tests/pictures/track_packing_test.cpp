@@ -56,6 +56,23 @@ TEST(TrackPacking, PiecesApartShareATrackAndOverlappingOnesDoNot) {
     EXPECT_TRUE(near[0].label_left);
 }
 
+// The same two near the start of the axis: the first one's label would
+// stand left of the bound there, so it takes a track of its own on the right.
+TEST(TrackPacking, NoLabelStandsLeftOfTheBound) {
+    std::vector<Piece> near = {piece(20, 200), piece(220, 300)};
+    place_in_best_order(near, 0);
+    EXPECT_EQ(track_count(near), 2);
+    for (const Piece& p : near) {
+        EXPECT_FALSE(p.label_left);
+        EXPECT_GE(p.extent_from(), 0);
+    }
+    // Where the label fits left of the piece, it may stand there.
+    std::vector<Piece> room = {piece(100, 200), piece(220, 300)};
+    place_in_best_order(room, 0);
+    EXPECT_EQ(track_count(room), 1);
+    EXPECT_GE(room[0].label_from(), 0);
+}
+
 TEST(TrackPacking, AnExtensionLineNeverCrossesALabelAbove) {
     // From one edge, ends 10 px apart: the longer one's end would run up
     // through the shorter one's label if it were below it.

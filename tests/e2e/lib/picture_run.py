@@ -15,12 +15,12 @@ margin, and the memory's data valid from the latest of its three accesses;
 then it is opened in the browser, which must find every setup ending at the
 edge it names, every dimension as long as its value at the axis scale, no
 label over another label or a dimension, all of it in the view box, and no
-console error. The HTML pages of
-all twelve, without a device, with the example EPROM and with the SRAM, are
-checked in the browser the same way, and must hold no script, nothing from
-outside and no id twice; each plot's dot, required line and fastest crystal
-must stand where its axes put the values its caption names, and printed, no
-diagram or table may reach past the paper's width. So are pages and diagrams
+console error. The HTML pages of all twelve, without a device, with the
+example EPROM, with the SRAM and with both, are checked in the browser the
+same way, and must hold no script, nothing from outside and no id twice;
+each plot's dot, required line and fastest crystal must stand where its axes
+put the values its caption names, and printed, no diagram or table may reach
+past the paper's width, and no label of a diagram may print under 8 pt. So are pages and diagrams
 far beyond the usual range, and the worst cycles of two captures drawn over
 the computed ones. A screenshot of each page is kept in ARTEFACTS.
 Exits 77 when Chromium is missing.
@@ -363,8 +363,8 @@ def check_in_browser(queue, results):
 TITLE = '<script>&"'
 TITLED = {"title_page.html", "title.svg"}
 # The pages whose diagrams print with every label at least 8 pt high: those
-# without a device, whose cycles fit a page at nearly their own size.
-LARGE_LABELS = {"page.html"}
+# of the designer's usual range, with no device, one, or two on the bus.
+LARGE_LABELS = {"page.html", "checks_page.html", "failing_page.html", "devices_page.html"}
 
 
 def titled(page, is_page):
@@ -508,7 +508,9 @@ def main():
             pages.append(path)
     every = ["-x", "8,12,16,20", "-w", "0,1,3", "--format", "html"]
     for name, extra in (("page.html", []), ("checks_page.html", ["--device", "@" + eprom] + board),
-                        ("failing_page.html", ["--device", "@" + sram] + board)):
+                        ("failing_page.html", ["--device", "@" + sram] + board),
+                        ("devices_page.html", ["--device", "@" + eprom, "--device", "@" + sram,
+                                               "--board", "latch=10,decoder=8,buffer=5"])):
         path = os.path.join(artefacts, name)
         if run_to(path, [acbus] + every + extra, problems) is not None:
             pages.append(path)

@@ -13,6 +13,8 @@ import subprocess
 # Inches, as Page.printToPDF takes them.
 PAPERS = {"a4": (8.27, 11.69), "letter": (8.5, 11.0)}
 SMALLEST_LABEL_PT = 8
+# The head of the table of formulas, as a printed line.
+WORK_HEAD = "parameter formula"
 # A word's box may reach this far past the page's edge, in pt, by rounding.
 EDGE = 0.5
 
@@ -102,6 +104,16 @@ def check_printed(page, path, small_labels_refused):
             for start in ("Inputs", "Timings", "TRHAX min"):
                 if not any(line.startswith(start) for line in lines[first]):
                     problems.append(f"{where}: the first page of {heading!r} lacks {start!r}")
+            # The table of formulas, down to its last row, headed on each
+            # page it stands on.
+            last = next((n for n in range(first, len(lines)) if any(
+                line.startswith("TRHAX min") and "=" in line for line in lines[n])), None)
+            if last is None:
+                problems.append(f"{where}: {heading!r} prints no formula of TRHAX min")
+                continue
+            for n in range(first, last + 1):
+                if WORK_HEAD not in lines[n] and any("=" in line for line in lines[n]):
+                    problems.append(f"{where}, page {n + 1}: formulas without their head")
         for svg in diagrams:
             texts = texts_of(svg)
             wanted = words_of(texts)
