@@ -40,7 +40,7 @@ constexpr double LAST_TRACK = 6;    // from the last line to the lane's bottom
 // A check has no band, and its three lines stand as close as lines of text.
 constexpr double CHECK_FIRST_TRACK = 9;
 constexpr double CHECK_TRACK_PITCH = 14;
-constexpr double LANE_GAP = 5;
+constexpr double LANE_GAP = 4;
 
 // A check's margin.
 constexpr double MARGIN_HALF_HEIGHT = 4;

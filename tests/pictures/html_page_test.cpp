@@ -188,9 +188,9 @@ TEST(HtmlPage, EachCyclePrintsOnAPageOfItsOwnTurnedWhereItIsWide) {
         std::vector<std::string> classes;
     } rows[] = {
         {section(ids, whole(16), whole(3)),
-         {"diagram wide 868 666 at 1", "diagram wide 858 636 at 1"}},
+         {"diagram wide 868 657 at 1", "diagram wide 858 627 at 1"}},
         {section_with(whole(12), eprom),
-         {"diagram 827 1050 at 1.625", "diagram wide 955 621 at 2"}},
+         {"diagram 827 1033 at 1.625", "diagram wide 955 612 at 2"}},
     };
     for (const auto& row : rows) {
         std::vector<std::string> found;
