@@ -1,8 +1,10 @@
 #include "batch/design_answers.h"
 
+#include <optional>
 #include <vector>
 
 #include "console/runtime_error.h"
+#include "design/crystal_band.h"
 #include "print/number_text.h"
 #include "timings/timing_calculation.h"
 #include "timings/timing_table.h"
@@ -35,6 +37,34 @@ void answer_or_fault(const DesignFault& fault, const std::string& values, Answer
     } catch (const RuntimeError& error) {
         fault(values, error.code());
     }
+}
+
+// Where the search for the fewest wait states at `xtal` met a fault: the
+// first count tried whose table cannot be computed at the band's fastest
+// crystal, named as a combination is, or the crystal alone when it is at
+// fault whatever the count (no count's table computes) or none is.
+std::string fewest_fault_site(Single xtal, const CountList& counts,
+                              const CrystalTolerance& tolerance) {
+    std::string site = named("--xtal", xtal);
+    Single fastest;
+    try {
+        fastest = fastest_of_band(xtal, tolerance);
+    } catch (const RuntimeError&) {
+        return site;
+    }
+    std::optional<Single> faulting;
+    bool any_computes = false;
+    counts([&](Single count) {
+        if (faulting && any_computes) return;
+        try {
+            computed_timing_table(fastest, count);
+            any_computes = true;
+        } catch (const RuntimeError&) {
+            if (!faulting) faulting = count;
+        }
+    });
+    if (faulting && any_computes) site += " " + named("--wait", *faulting);
+    return site;
 }
 
 }  // namespace
@@ -88,7 +118,12 @@ void for_each_fewest(const BatchRequest& request,
     std::vector<CrystalAnswer> found;
     for_each_value(request.xtal_mhz, [&](Single xtal) {
         found.clear();
-        answer_or_fault(fault, named("--xtal", xtal), [&] {
+        const DesignFault named_fault =
+            fault ? DesignFault([&](const std::string&, int code) {
+                fault(fewest_fault_site(xtal, counts, tolerance), code);
+            })
+                  : DesignFault();
+        answer_or_fault(named_fault, {}, [&] {
             for (std::size_t d = 0; d < devices.size(); ++d)
                 found.push_back(
                     {xtal,

@@ -255,6 +255,17 @@ TEST(Batch, EveryCombinationThatFailsIsReportedAndNothingIsWritten) {
               "acbus: --xtal 1E-36 --wait 0: Overflow\n"
               "acbus: --xtal 1E-36 --wait 1E+38: Overflow\n");
 
+    // The search for the fewest wait states names the count it met the fault
+    // at, -1E38 at 16 MHz; at 1E-36 MHz every count overflows, and the
+    // crystal alone is named.
+    const BatchRun solved = run_batch({"--solve", "-x", "16,1E-36", "-w", "0,-1E38", "--device",
+                                       "tACC=150"});
+    EXPECT_EQ(solved.status, 3);
+    EXPECT_EQ(solved.out, "");
+    EXPECT_EQ(solved.err,
+              "acbus: --xtal 16 --wait -1E+38: Overflow\n"
+              "acbus: --xtal 1E-36: Overflow\n");
+
     // No report file is made when its one combination fails.
     const BatchRun zero = run_batch({"-x", "0", "-w", "0", "--report"});
     EXPECT_EQ(zero.status, 3);
