@@ -118,12 +118,10 @@ void for_each_fewest(const BatchRequest& request,
     std::vector<CrystalAnswer> found;
     for_each_value(request.xtal_mhz, [&](Single xtal) {
         found.clear();
-        const DesignFault named_fault =
-            fault ? DesignFault([&](const std::string&, int code) {
-                fault(fewest_fault_site(xtal, counts, tolerance), code);
-            })
-                  : DesignFault();
-        answer_or_fault(named_fault, {}, [&] {
+        const auto at_site = [&](const std::string&, int code) {
+            fault(fewest_fault_site(xtal, counts, tolerance), code);
+        };
+        answer_or_fault(fault ? DesignFault(at_site) : DesignFault(), {}, [&] {
             for (std::size_t d = 0; d < devices.size(); ++d)
                 found.push_back(
                     {xtal,

@@ -36,7 +36,7 @@ constexpr double LEGEND_PITCH = 24;
 constexpr double BAND_HEIGHT = 24;
 constexpr double TRACK_PITCH = 15;
 constexpr double FIRST_TRACK = 8;  // from the band's bottom to the first line
-constexpr double LAST_TRACK = 6;    // from the last line to the lane's bottom
+constexpr double LAST_TRACK = 6;   // from the last line to the lane's bottom
 // A check has no band, and its three lines stand as close as lines of text.
 constexpr double CHECK_FIRST_TRACK = 9;
 constexpr double CHECK_TRACK_PITCH = 14;
@@ -595,10 +595,9 @@ Diagram lay_out_diagram(const std::vector<BusCycle>& cycles,
     return diagram;
 }
 
-Diagram lay_out_diagram(const DiagramContent& content, std::string_view title,
-                        double px_per_ns) {
-    return lay_out_diagram(content.cycles, content.memories, content.checks, content.heading,
-                           title, px_per_ns);
+Diagram lay_out_diagram(const DiagramContent& content, std::string_view title, double px_per_ns) {
+    return lay_out_diagram(content.cycles, content.memories, content.checks, content.heading, title,
+                           px_per_ns);
 }
 
 DiagramContent cycle_content(const DiagramContent& content, CycleKind kind) {

@@ -57,8 +57,8 @@ std::string print_style() {
            "h2{border-top:none;margin-top:0}\n"
            ".diagram{break-before:page;break-after:page;break-inside:avoid;margin:0}\n"
            ".diagram svg{width:auto;height:auto;max-width:100%;max-height:" +
-           mm(PAPER_LONG_MM) + "}\n.diagram.wide{page:wide}.diagram.wide svg{max-height:" +
-           mm(PAPER_TURNED_SHORT_MM) +
+           mm(PAPER_LONG_MM) +
+           "}\n.diagram.wide{page:wide}.diagram.wide svg{max-height:" + mm(PAPER_TURNED_SHORT_MM) +
            "}\n"
            "table.timings .work{display:none}table.work{display:table}}\n"
            "@page wide{size:landscape}\n";
@@ -193,8 +193,8 @@ std::string html_head(std::optional<std::string_view> title,
     const std::string heading = xml_escaped(title.value_or(DEFAULT_PAGE_TITLE));
     std::string out =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + heading +
-        "</title>\n<style>" + std::string(STYLE) + std::string(PLOT_STYLE) +
-        print_style() + "</style>\n</head>\n<body>\n<h1>" + heading + "</h1>\n";
+        "</title>\n<style>" + std::string(STYLE) + std::string(PLOT_STYLE) + print_style() +
+        "</style>\n</head>\n<body>\n<h1>" + heading + "</h1>\n";
     const std::vector<std::string> parts = parts_lines(devices);
     if (parts.empty()) return out;
     out += "<ul class=\"parts\">\n";

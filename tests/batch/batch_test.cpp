@@ -258,8 +258,8 @@ TEST(Batch, EveryCombinationThatFailsIsReportedAndNothingIsWritten) {
     // The search for the fewest wait states names the count it met the fault
     // at, -1E38 at 16 MHz; at 1E-36 MHz every count overflows, and the
     // crystal alone is named.
-    const BatchRun solved = run_batch({"--solve", "-x", "16,1E-36", "-w", "0,-1E38", "--device",
-                                       "tACC=150"});
+    const BatchRun solved =
+        run_batch({"--solve", "-x", "16,1E-36", "-w", "0,-1E38", "--device", "tACC=150"});
     EXPECT_EQ(solved.status, 3);
     EXPECT_EQ(solved.out, "");
     EXPECT_EQ(solved.err,

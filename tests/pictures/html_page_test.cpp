@@ -196,8 +196,8 @@ TEST(HtmlPage, EachCyclePrintsOnAPageOfItsOwnTurnedWhereItIsWide) {
         std::vector<std::string> found;
         for (auto it = std::sregex_iterator(row.section.begin(), row.section.end(), diagram);
              it != std::sregex_iterator(); ++it)
-            found.push_back((*it)[1].str() + " " + (*it)[2].str() + " " + (*it)[3].str() +
-                            " at " + (*it)[4].str());
+            found.push_back((*it)[1].str() + " " + (*it)[2].str() + " " + (*it)[3].str() + " at " +
+                            (*it)[4].str());
         EXPECT_EQ(found, row.classes);
     }
 }

@@ -83,8 +83,8 @@ TEST(PaperFit, ACycleIsNarrowedOnlyAsFarAsItsLabelsNeed) {
             }
             const double sixteenths = paper.px_per_ns / screen.px_per_ns * 16;
             EXPECT_EQ(sixteenths, static_cast<int>(sixteenths));
-            EXPECT_LT(printed_label_pt(lay_out_diagram(cycle, "", paper.px_per_ns +
-                                                                      screen.px_per_ns / 16)),
+            EXPECT_LT(printed_label_pt(
+                          lay_out_diagram(cycle, "", paper.px_per_ns + screen.px_per_ns / 16)),
                       LEGIBLE_LABEL_PT);
         }
     }
