@@ -100,7 +100,7 @@ Diagram lay_out_capture(std::vector<BusCycle> cycles, const std::vector<Measured
     for (BusCycle& cycle : cycles)
         if (const MeasuredTrace* trace = trace_of_kind(traces, cycle.kind))
             cycle.drawn_ns = std::max(cycle.drawn_ns, trace->end_ns);
-    Diagram diagram = lay_out_diagram(cycles, {}, {}, heading);
+    Diagram diagram = lay_out_diagram({std::move(cycles), {}, {}, std::string(heading)});
     for (CycleDrawing& cycle : diagram.cycles) {
         const MeasuredTrace* trace = trace_of_kind(traces, cycle.kind);
         if (!trace || cycle.grid.empty()) continue;

@@ -573,10 +573,10 @@ Diagram lay_out_at(const std::vector<BusCycle>& cycles, const std::vector<Memory
 
 }  // namespace
 
-Diagram lay_out_diagram(const std::vector<BusCycle>& cycles,
-                        const std::vector<MemorySide>& memories,
-                        const std::vector<CheckPicture>& checks, std::string_view heading,
-                        std::string_view title, double px_per_ns) {
+Diagram lay_out_diagram(const DiagramContent& content, std::string_view title, double px_per_ns) {
+    const std::vector<BusCycle>& cycles = content.cycles;
+    const std::vector<MemorySide>& memories = content.memories;
+    const std::vector<CheckPicture>& checks = content.checks;
     const TimeRange range = time_range(cycles, memories, checks);
     if (!(px_per_ns > 0)) px_per_ns = scale_for(range.to_ns - range.from_ns, DRAWING_WIDTH);
     double names = 0;
@@ -586,18 +586,14 @@ Diagram lay_out_diagram(const std::vector<BusCycle>& cycles,
     const double content_left = MARGIN + names + NAME_GAP;
     // Laid out from time 0 at x 0, then moved right to where the labels that
     // reach furthest left end at the names.
-    Diagram diagram = lay_out_at(cycles, memories, checks, heading, range, Axis{0, px_per_ns},
-                                 content_left, title.empty() ? MARGIN : MARGIN + HEADING_HEIGHT);
+    Diagram diagram =
+        lay_out_at(cycles, memories, checks, content.heading, range, Axis{0, px_per_ns},
+                   content_left, title.empty() ? MARGIN : MARGIN + HEADING_HEIGHT);
     moved_right(diagram, std::round(content_left - drawn_extent(diagram, Parts::timed).left));
     if (!title.empty()) diagram.heading = heading_label(title);
     diagram.width = std::ceil(drawn_extent(diagram, Parts::all).right + MARGIN);
     add_legend(diagram);
     return diagram;
-}
-
-Diagram lay_out_diagram(const DiagramContent& content, std::string_view title, double px_per_ns) {
-    return lay_out_diagram(content.cycles, content.memories, content.checks, content.heading, title,
-                           px_per_ns);
 }
 
 DiagramContent cycle_content(const DiagramContent& content, CycleKind kind) {

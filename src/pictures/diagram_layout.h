@@ -52,10 +52,6 @@ DiagramContent cycle_content(const DiagramContent& content, CycleKind kind);
 // under them, the legend under the last cycle. A `title` heads the whole.
 // Drawn `px_per_ns` to the ns, or without one, at the largest power of two
 // that puts the time span within the picture's usual width.
-Diagram lay_out_diagram(const std::vector<BusCycle>& cycles,
-                        const std::vector<MemorySide>& memories,
-                        const std::vector<CheckPicture>& checks, std::string_view heading,
-                        std::string_view title = {}, double px_per_ns = 0);
 Diagram lay_out_diagram(const DiagramContent& content, std::string_view title = {},
                         double px_per_ns = 0);
 
